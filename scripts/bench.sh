@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds the Release preset and runs every benchmark, each beside its baseline.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh release
+QT_QPA_PLATFORM=offscreen ctest --test-dir build/release -L bench -V

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what building and testing Orvessa needs on Debian 12, and only what
+# is missing: with everything in place it runs no apt-get at all.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  cmake g++ clang libclang-rt-dev pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
+  mdbtools mdbtools-dev libsqlite3-dev libssl-dev
+  libgtest-dev libbenchmark-dev
+  fonts-wqy-zenhei xvfb xauth
+)
+# Node.js and npm may come from outside Debian's packages on these machines.
+command -v npm >/dev/null || packages+=(nodejs npm)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+# npm packages the tests need, from the committed lock file, into the project.
+if [ -f tests/js/package-lock.json ]; then
+  stamp=tests/js/node_modules/.package-lock.json
+  if [ ! -f "$stamp" ] || [ tests/js/package-lock.json -nt "$stamp" ]; then
+    npm ci --prefix tests/js --no-audit --no-fund --loglevel=error
+  fi
+fi
