@@ -1,0 +1,28 @@
+#pragma once
+// The online links: fourteen controls of the window, each opening one page of
+// the settings' LinkAddresses in the default browser. Every address ends in the
+// query key "qq" carrying the product tag and the version text.
+
+#include <QString>
+
+#include <span>
+
+// The product's short tag in every link's "qq" value.
+inline constexpr char LinkTag[] = "Orvessa";
+
+struct OnlineLink {
+    const char *control;  // object name of the control that opens the page
+    const char *joiner;   // text between the page address and LinkTag
+};
+
+// The fourteen links, one per control.
+std::span<const OnlineLink> OnlineLinks();
+
+// The control's page address, its joiner, LinkTag and the version text as it
+// stands: nothing trimmed or escaped. Throws std::invalid_argument for a
+// control that opens no link.
+QString LinkAddressFor(const QString &control, const QString &version);
+
+// Hands the control's address to the user's default browser. Whether a browser
+// came up is not examined: the program reports nothing about it.
+void OpenOnlineLink(const QString &control, const QString &version);

@@ -1,0 +1,93 @@
+#include "PicturePane.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QMovie>
+#include <QPainter>
+
+namespace {
+
+// Larger than any picture of an edition by far; a file beyond it is not read
+// into memory at all.
+constexpr qint64 MaxPictureFileBytes = 64 * 1024 * 1024;
+
+bool IsShownFormat(const QByteArray &format) {
+    return format == "jpeg" || format == "gif" || format == "png";
+}
+
+} // namespace
+
+PicturePane::PicturePane(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+PicturePane::~PicturePane() = default;
+
+bool PicturePane::Navigate(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxPictureFileBytes)
+        return false;
+    QByteArray bytes = file.readAll();
+
+    QBuffer probe(&bytes);
+    probe.open(QIODevice::ReadOnly);
+    QImageReader reader(&probe);
+    if (!IsShownFormat(reader.format()))
+        return false;
+    const bool animated = reader.supportsAnimation() && reader.imageCount() != 1;
+    QImage first = reader.read();
+    if (first.isNull())
+        return false;
+
+    if (movie_) {
+        movie_.reset();
+        movieDevice_.close();
+    }
+    still_ = first;
+    movieBytes_.clear();
+    if (animated) {
+        movieBytes_ = std::move(bytes);
+        movieDevice_.setBuffer(&movieBytes_);
+        movieDevice_.open(QIODevice::ReadOnly);
+        movie_ = std::make_unique<QMovie>(&movieDevice_);
+        connect(movie_.get(), &QMovie::frameChanged, this, [this] { update(); });
+        movie_->start();
+    }
+    location_ = path;
+    update();
+    return true;
+}
+
+QImage PicturePane::currentFrame() const {
+    if (movie_) {
+        QImage frame = movie_->currentImage();
+        if (!frame.isNull())
+            return frame;
+    }
+    return still_;
+}
+
+QRect PicturePane::pictureRect() const {
+    const QSize own = currentFrame().size();
+    if (own.isEmpty())
+        return {};
+    const QRect area = contentsRect();
+    QSize shown = own;
+    if (own.width() > area.width() || own.height() > area.height())
+        shown = own.scaled(area.size(), Qt::KeepAspectRatio);
+    return QRect(area.x() + (area.width() - shown.width()) / 2,
+                 area.y() + (area.height() - shown.height()) / 2, shown.width(), shown.height());
+}
+
+void PicturePane::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Base));
+    const QImage frame = currentFrame();
+    if (frame.isNull())
+        return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(pictureRect(), frame);
+}

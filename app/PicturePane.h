@@ -1,0 +1,47 @@
+#pragma once
+// The pane that shows the clicked entry's picture: a local JPEG, GIF or PNG
+// file, an animated GIF moving, scaled down to fit when larger than the pane
+// (never up) and centred. It keeps showing a picture until it is given
+// another, and takes the keyboard focus like any control of the window.
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QMovie;
+
+class PicturePane : public QWidget {
+    Q_OBJECT
+public:
+    explicit PicturePane(QWidget *parent = nullptr);
+    ~PicturePane() override;
+
+    // Shows the picture file at `path`. A file that cannot be read or decoded
+    // as one of the three formats leaves the pane as it was and gives false.
+    bool Navigate(const QString &path);
+
+    // The path last shown; empty while the pane has shown nothing.
+    QString location() const { return location_; }
+    bool isAnimated() const { return movie_ != nullptr; }
+    // The frame on show, at the picture's own size.
+    QImage currentFrame() const;
+    // Where the frame is drawn: the picture's own size, or scaled down to fit
+    // the pane keeping its proportions, centred.
+    QRect pictureRect() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString location_;
+    QImage still_;
+    // An animated picture plays from its own copy of the file's bytes, so it
+    // goes on moving whatever later happens to the file.
+    QByteArray movieBytes_;
+    QBuffer movieDevice_;
+    std::unique_ptr<QMovie> movie_;
+};

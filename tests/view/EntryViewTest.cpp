@@ -1,0 +1,68 @@
+// What a row's enciphered content shows as, and which picture paths count.
+
+#include "EntryView.h"
+
+#include "AnsiCodePage.h"
+#include "DesTestSupport.h"
+#include "orvessa_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Content as an edition stores it: the text in the code page, enciphered with
+// the content key, as hex pairs.
+std::string Stored(const char *utf8) {
+    return Encipher(Utf8ToAnsi(utf8).value(), orvessa::settings::ContentKey);
+}
+
+struct TextCase {
+    const char *plain;
+    const char *shown;
+};
+
+TEST(EntryText, removesLowerCaseBrOnly_joiningItsSides) {
+    const TextCase cases[] = {
+        {"合谷穴<br>位于手背", "合谷穴位于手背"},
+        {"<br>一<br><br>二<br>", "一二"},
+        {"甲<BR>乙<Br>丙<br/>丁", "甲<BR>乙<Br>丙<br/>丁"},
+        {"<<br>br>", "<br>"},
+        {"无换行", "无换行"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(EntryText(Stored(c.plain)), QString::fromUtf8(c.shown)) << c.plain;
+}
+
+TEST(EntryText, readsTheCodePageOfTheEditions) {
+    const std::string gbk = "\xBA\xCF\xB9\xC8"; // 合谷 in code page 936
+    EXPECT_EQ(EntryText(Encipher(gbk, orvessa::settings::ContentKey)), QStringLiteral("合谷"));
+}
+
+TEST(EntryText, contentThatCannotBeDecipheredShowsNothing) {
+    const std::string sound = Stored("合谷");
+    for (const std::string &bad : {std::string(), sound + "g", "x" + sound, std::string("合谷"),
+                                   sound.substr(0, 8) + " " + sound.substr(9),
+                                   std::string("\xF0\x9F\x98\x80")})
+        EXPECT_EQ(EntryText(bad), QString()) << bad;
+}
+
+TEST(IsPictureFile, onlyARegularFileCounts) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath("LI4.jpg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("CV12.gif"));
+
+    EXPECT_TRUE(IsPictureFile(dir.filePath("LI4.jpg")));
+    EXPECT_FALSE(IsPictureFile(dir.filePath("CV12.gif")));
+    EXPECT_FALSE(IsPictureFile(dir.filePath("ST36.jpg")));
+    EXPECT_FALSE(IsPictureFile(dir.path() + "/"));
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// The picture pane: the three formats, an animated GIF that moves, scaling
+// down (never up) and centring, keeping the last picture, and files that
+// cannot be shown leaving the pane as it was.
+
+#include "PicturePane.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Two 8 x 8 frames, red then blue, 50 ms each, looping
+// (convert -size 8x8 xc:red xc:blue -set delay 5 -loop 0).
+constexpr unsigned char RedBlueGif[] = {
+    0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x08, 0x00, 0x08, 0x00, 0xf0, 0x00, 0x00, 0xff, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04, 0x00, 0x05, 0x00, 0x00, 0x00, 0x21, 0xff, 0x0b,
+    0x4e, 0x45, 0x54, 0x53, 0x43, 0x41, 0x50, 0x45, 0x32, 0x2e, 0x30, 0x03, 0x01, 0x00, 0x00,
+    0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x08, 0x00, 0x00, 0x02, 0x07, 0x84, 0x8f,
+    0xa9, 0xcb, 0xed, 0x5d, 0x00, 0x00, 0x21, 0xf9, 0x04, 0x00, 0x05, 0x00, 0x00, 0x00, 0x2c,
+    0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x08, 0x00, 0x80, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00,
+    0x02, 0x07, 0x84, 0x8f, 0xa9, 0xcb, 0xed, 0x5d, 0x00, 0x00, 0x3b};
+
+const QSize PaneSize(470, 289);
+
+} // namespace
+
+class PicturePaneTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+
+    QString picture(const QString &name, QSize size, QColor colour) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = dir_.filePath(name);
+        if (!image.save(path))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    QString file(const QString &name, const QByteArray &bytes) {
+        QFile out(dir_.filePath(name));
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(name));
+        return out.fileName();
+    }
+
+    QString animatedGif(const QString &name) {
+        return file(name, QByteArray(reinterpret_cast<const char *>(RedBlueGif), sizeof RedBlueGif));
+    }
+
+    // The bounding box of the pixels of one colour in what the pane paints.
+    static QRect paintedRect(PicturePane &pane, QColor colour) {
+        const QImage shot = pane.grab().toImage();
+        QRect box;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) == colour)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    void navigate_threeFormats_showsEach() {
+        PicturePane pane;
+        pane.resize(PaneSize);
+        const QString png = picture("ST36.png", {40, 30}, Qt::red);
+        const QString jpeg = picture("LI4.jpg", {40, 30}, Qt::white);
+        const QString gif = animatedGif("CV12.gif");
+
+        QVERIFY(pane.Navigate(png));
+        QCOMPARE(pane.location(), png);
+        QCOMPARE(pane.currentFrame().pixelColor(0, 0), QColor(Qt::red));
+        QVERIFY(!pane.isAnimated());
+        QVERIFY(pane.Navigate(jpeg));
+        QCOMPARE(pane.location(), jpeg);
+        QCOMPARE(pane.currentFrame().size(), QSize(40, 30));
+        QVERIFY(pane.Navigate(gif));
+        QCOMPARE(pane.location(), gif);
+        QCOMPARE(pane.currentFrame().size(), QSize(8, 8));
+    }
+
+    void navigate_animatedGif_moves() {
+        PicturePane pane;
+        pane.resize(PaneSize);
+        QVERIFY(pane.Navigate(animatedGif("moving.gif")));
+        QVERIFY(pane.isAnimated());
+        QSet<QRgb> seen;
+        QTRY_VERIFY_WITH_TIMEOUT((seen.insert(pane.currentFrame().pixel(0, 0)), seen.size() == 2), 3000);
+        QVERIFY(seen.contains(qRgb(255, 0, 0)));
+        QVERIFY(seen.contains(qRgb(0, 0, 255)));
+    }
+
+    void pictureRect_smallPicture_ownSizeCentred() {
+        PicturePane pane;
+        pane.resize(PaneSize);
+        QVERIFY(pane.Navigate(picture("small.png", {100, 50}, Qt::red)));
+        QCOMPARE(pane.pictureRect(), QRect(185, 119, 100, 50));
+        QCOMPARE(paintedRect(pane, Qt::red), QRect(185, 119, 100, 50));
+    }
+
+    void pictureRect_largerPicture_scaledDownToFitKeepingProportions_data() {
+        QTest::addColumn<QSize>("own");
+        QTest::addColumn<QRect>("shown");
+        QTest::newRow("wider") << QSize(940, 100) << QRect(0, 119, 470, 50);
+        QTest::newRow("taller") << QSize(100, 578) << QRect(210, 0, 50, 289);
+        QTest::newRow("both, in proportion") << QSize(1410, 867) << QRect(0, 0, 470, 289);
+        QTest::newRow("one pixel too wide") << QSize(471, 10) << QRect(0, 140, 470, 9);
+        QTest::newRow("exactly the pane") << QSize(470, 289) << QRect(0, 0, 470, 289);
+    }
+
+    void pictureRect_largerPicture_scaledDownToFitKeepingProportions() {
+        QFETCH(QSize, own);
+        QFETCH(QRect, shown);
+        PicturePane pane;
+        pane.resize(PaneSize);
+        QVERIFY(pane.Navigate(picture("large.png", own, Qt::blue)));
+        QCOMPARE(pane.pictureRect(), shown);
+        QCOMPARE(paintedRect(pane, Qt::blue), shown);
+    }
+
+    void pictureRect_followsThePaneSize() {
+        PicturePane pane;
+        pane.resize(PaneSize);
+        QVERIFY(pane.Navigate(picture("resized.png", {200, 100}, Qt::red)));
+        QCOMPARE(pane.pictureRect(), QRect(135, 94, 200, 100));
+        pane.resize(100, 100);
+        QCOMPARE(pane.pictureRect(), QRect(0, 25, 100, 50));
+    }
+
+    void navigate_fileThatCannotBeShown_leavesThePaneAsItWas_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing") << dir_.filePath("missing.jpg");
+        QTest::newRow("folder") << dir_.path();
+        QTest::newRow("empty file") << file("empty.jpg", {});
+        QTest::newRow("text named .jpg") << file("text.jpg", "not a picture");
+        QTest::newRow("PNG signature only") << file("cut.png", "\x89PNG\r\n\x1a\n");
+        QTest::newRow("GIF header only") << file("cut.gif", QByteArrayLiteral("GIF89a\x08\x00\x08\x00"));
+        QTest::newRow("other format") << picture("other.bmp", {10, 10}, Qt::green);
+    }
+
+    void navigate_fileThatCannotBeShown_leavesThePaneAsItWas() {
+        QFETCH(QString, path);
+        PicturePane pane;
+        pane.resize(PaneSize);
+        const QString shown = picture("shown.png", {20, 20}, Qt::red);
+        QVERIFY(pane.Navigate(shown));
+        const QImage before = pane.grab().toImage();
+
+        QVERIFY(!pane.Navigate(path));
+        QCOMPARE(pane.location(), shown);
+        QCOMPARE(pane.grab().toImage(), before);
+    }
+
+    void navigate_nothingShownYet_failureLeavesThePaneEmpty() {
+        PicturePane pane;
+        pane.resize(PaneSize);
+        QVERIFY(!pane.Navigate(file("junk.png", "junk")));
+        QVERIFY(pane.location().isEmpty());
+        QVERIFY(pane.currentFrame().isNull());
+        QVERIFY(pane.pictureRect().isNull());
+    }
+
+    void picture_keptAfterItsFileIsGone() {
+        PicturePane pane;
+        pane.resize(PaneSize);
+        const QString still = picture("gone.png", {20, 20}, Qt::red);
+        const QString moving = animatedGif("gone.gif");
+
+        QVERIFY(pane.Navigate(moving));
+        QVERIFY(QFile::remove(moving));
+        QSet<QRgb> seen;
+        QTRY_VERIFY_WITH_TIMEOUT((seen.insert(pane.currentFrame().pixel(0, 0)), seen.size() == 2), 3000);
+
+        QVERIFY(pane.Navigate(still));
+        QVERIFY(!pane.isAnimated());
+        QVERIFY(QFile::remove(still));
+        QCOMPARE(paintedRect(pane, Qt::red), QRect(225, 134, 20, 20));
+    }
+
+    void focus_takenByClick() {
+        QWidget window;
+        auto *pane = new PicturePane(&window);
+        pane->setGeometry(0, 0, 100, 100);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(pane->focusPolicy(), Qt::StrongFocus);
+        QTest::mouseClick(pane, Qt::LeftButton);
+        QVERIFY(pane->hasFocus());
+    }
+};
+
+QTEST_MAIN(PicturePaneTest)
+#include "PicturePaneTest.moc"
