@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 
 QString EntryText(std::string_view content) {
     // A character with no form in the code page makes the content no hex text,
@@ -23,4 +25,8 @@ QString PicturePath(const QString &pictureName) {
 
 bool IsPictureFile(const QString &path) {
     return QFileInfo(path).isFile();
+}
+
+QString WholeText(const QPlainTextEdit &memo) {
+    return memo.document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }

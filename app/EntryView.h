@@ -6,6 +6,12 @@
 
 #include <string_view>
 
+class QPlainTextEdit;
+
+// Places of the fields the view reads among the result's five columns.
+inline constexpr int ContentField = 3; // 内容2, enciphered
+inline constexpr int PictureField = 4; // 图片, a bare file name
+
 // `content` as the data layer reads it (UTF-8), taken to the content code page,
 // deciphered with ContentKey, read back in the code page and cleared of every
 // "<br>" (exact case; the text on both sides joins). Content that cannot be
@@ -18,3 +24,7 @@ QString PicturePath(const QString &pictureName);
 // Only a regular file is shown: a missing name, or a folder of that name (as
 // for an empty name), is not.
 bool IsPictureFile(const QString &path);
+
+// The memo's whole text as it holds it, line breaks as "\n". Unlike Qt's own
+// plain-text export it keeps no-break spaces as they are.
+QString WholeText(const QPlainTextEdit &memo);

@@ -1,14 +1,21 @@
 #include "Unit1.h"
 
+#include "EntryView.h"
+#include "KeywordSearch.h"
 #include "MessageBox.h"
+#include "OnlineLinks.h"
 #include "WindowFont.h"
+#include "orvessa_settings.h"
 #include "res.h"
 #include "ui_Unit1.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWheelEvent>
 
+#include <iterator>
 #include <new>
 
 TForm1 *Form1 = nullptr;
@@ -35,6 +42,16 @@ QIcon ProgramIcon()
     for (int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/assets/icon-%1.png").arg(size), QSize(size, size));
     return icon;
+}
+
+// A label's click: the left button released over it (the press went to it too,
+// as the widget pressed keeps the mouse until the release).
+bool IsClickOn(const QWidget *widget, const QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const auto *mouse = static_cast<const QMouseEvent *>(event);
+    return mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint());
 }
 
 } // namespace
@@ -80,8 +97,33 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
     ADOQuery1.addText(DesignedQueryText);
     ui->DBGrid1->setDataSource(&DataSource1);
 
-    connect(ui->Button_Refresh, &QPushButton::clicked, this, &TForm1::Button_RefreshClick);
-    connect(ui->Button_Close, &QPushButton::clicked, this, &TForm1::Button_CloseClick);
+    ShowDeploymentTexts();
+
+    const std::pair<QPushButton *, void (TForm1::*)()> buttons[] = {
+        {ui->Button_Search, &TForm1::Button_SearchClick},
+        {ui->Button_Refresh, &TForm1::Button_RefreshClick},
+        {ui->Button_Copy, &TForm1::Button_CopyClick},
+        {ui->Button_Web, &TForm1::Button_WebClick},
+        {ui->Button_Updata, &TForm1::Button_UpdataClick},
+        {ui->Button_Close, &TForm1::Button_CloseClick},
+        {ui->Button1, &TForm1::Button1Click},
+        {ui->Button2, &TForm1::Button2Click},
+        {ui->Button3, &TForm1::Button3Click},
+        {ui->Button4, &TForm1::Button4Click},
+        {ui->Button5, &TForm1::Button5Click},
+        {ui->Button6, &TForm1::Button6Click},
+        {ui->Button7, &TForm1::Button7Click},
+        {ui->Button8, &TForm1::Button8Click},
+        {ui->Button9, &TForm1::Button9Click},
+        {ui->Button10, &TForm1::Button10Click},
+    };
+    for (const auto &[button, handler] : buttons)
+        connect(button, &QPushButton::clicked, this, handler);
+    connect(ui->DBGrid1, &QAbstractItemView::clicked, this, &TForm1::DBGrid1CellClick);
+    // Focus-enter and double-click of the keyword edit, clicks of the labels.
+    for (QWidget *watched : {static_cast<QWidget *>(ui->searchkeyword), static_cast<QWidget *>(ui->Label3),
+                             static_cast<QWidget *>(ui->Label15)})
+        watched->installEventFilter(this);
 
     FormCreate();
 }
@@ -97,10 +139,7 @@ void TForm1::FormCreate()
         ExtractResourceToFile(source_.resourceName, source_.resourceType, WorkingDatabasePath());
         workingFile_.acquire(WorkingDatabasePath());
         ADOConnection1.setConnectionString(WorkingConnectionString(WorkingDatabasePath()).toStdString());
-        ADOQuery1.close();
-        ADOQuery1.clearText();
-        ADOQuery1.addText(DesignedQueryText);
-        ADOQuery1.open();
+        OpenQuery(DesignedQueryText);
         ShowCountText();
         ui->Button_Refresh->click();
         HookGrid();
@@ -115,19 +154,91 @@ void TForm1::FormClose()
     workingFile_.removeFile(WorkingDatabasePath());
 }
 
+void TForm1::Button_SearchClick()
+{
+    const QString typed = ui->searchkeyword->text();
+    if (typed.isEmpty()) {
+        ShowMessage(QStringLiteral("请输入搜索关键词！"));
+        return;
+    }
+    const SearchQuery search = SearchQueryFor(ui->ComboBox1->currentText());
+    OpenQuery(search.text, search.parameterCount, SearchPattern(typed));
+    ui->StatusBar1->setPanelText(0, SearchStatusText(typed, ADOQuery1.recordCount()));
+    if (ADOQuery1.eof()) {
+        ShowMessage(QStringLiteral("对不起没有找到相关信息！请重新输入关键词"));
+        OpenQuery(DesignedQueryText);
+    }
+    ApplyListLayout();
+}
+
 void TForm1::Button_RefreshClick()
 {
-    ADOQuery1.close();
-    ADOQuery1.clearText();
-    ADOQuery1.addText(ListQueryText);
-    ADOQuery1.open();
+    OpenQuery(ListQueryText);
     ApplyListLayout();
     ShowCountText();
+}
+
+void TForm1::Button_CopyClick()
+{
+    const QString text = WholeText(*ui->Memo_Info);
+    if (text.isEmpty()) {
+        ShowMessage(QStringLiteral("请选择一条信息再复制！"));
+        return;
+    }
+    ui->Memo_Info->selectAll();
+    QGuiApplication::clipboard()->setText(text);
+    ShowMessage(QStringLiteral("该信息已经拷贝到剪切板."));
 }
 
 void TForm1::Button_CloseClick()
 {
     close();
+}
+
+// Any cell of the row shows the same: the row's fields are read by position.
+void TForm1::DBGrid1CellClick()
+{
+    const QString text = EntryText(ADOQuery1.fieldAsText(ContentField));
+    const QString picture = PicturePath(QString::fromStdString(ADOQuery1.fieldAsText(PictureField)));
+    if (IsPictureFile(picture))
+        ui->WebBrowser1->Navigate(picture);
+    ui->Memo_Info->setPlainText(text);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    ui->WebBrowser1->setFocus();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void TForm1::searchkeywordDblClick()
+{
+    ui->searchkeyword->setText(QString());
+}
+
+// From now on Enter in a control that leaves the key unused runs the search
+// (keyPressEvent).
+void TForm1::searchkeywordEnter()
+{
+    ui->Button_Search->setDefault(true);
+}
+
+void TForm1::Button_WebClick() { OpenLinkOf(ui->Button_Web); }
+void TForm1::Button_UpdataClick() { OpenLinkOf(ui->Button_Updata); }
+void TForm1::Label3Click() { OpenLinkOf(ui->Label3); }
+void TForm1::Label15Click() { OpenLinkOf(ui->Label15); }
+void TForm1::Button1Click() { OpenLinkOf(ui->Button1); }
+void TForm1::Button2Click() { OpenLinkOf(ui->Button2); }
+void TForm1::Button3Click() { OpenLinkOf(ui->Button3); }
+void TForm1::Button4Click() { OpenLinkOf(ui->Button4); }
+void TForm1::Button5Click() { OpenLinkOf(ui->Button5); }
+void TForm1::Button6Click() { OpenLinkOf(ui->Button6); }
+void TForm1::Button7Click() { OpenLinkOf(ui->Button7); }
+void TForm1::Button8Click() { OpenLinkOf(ui->Button8); }
+void TForm1::Button9Click() { OpenLinkOf(ui->Button9); }
+void TForm1::Button10Click() { OpenLinkOf(ui->Button10); }
+
+// The version text is read at each click, as the user may have edited it.
+void TForm1::OpenLinkOf(const QWidget *control)
+{
+    OpenOnlineLink(control->objectName(), ui->Edit_SoftVer->text());
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -142,6 +253,17 @@ QString TForm1::WorkingDatabasePath() const
     return ::WorkingDatabasePath(source_.workingFolder());
 }
 
+void TForm1::OpenQuery(const char *text, int parameters, const QString &pattern)
+{
+    ADOQuery1.close();
+    ADOQuery1.clearText();
+    ADOQuery1.addText(text);
+    const std::string value = pattern.toStdString();
+    for (int index = 0; index < parameters; ++index)
+        ADOQuery1.setParameter(index, value);
+    ADOQuery1.open();
+}
+
 // Shows the titles only: the number and the short text stay in the result
 // (the entry view reads the row by position) but out of sight.
 void TForm1::ApplyListLayout()
@@ -149,6 +271,20 @@ void TForm1::ApplyListLayout()
     ui->DBGrid1->setColumnHidden(0, true);
     ui->DBGrid1->setColumnHidden(2, true);
     ui->DBGrid1->setColumnWidth(1, 300);
+}
+
+// The texts that differ by deployment come from the settings, not the definition.
+void TForm1::ShowDeploymentTexts()
+{
+    using namespace orvessa::settings;
+    QPushButton *const topics[] = {ui->Button1, ui->Button2, ui->Button3, ui->Button4, ui->Button5,
+                                   ui->Button6, ui->Button7, ui->Button8, ui->Button9, ui->Button10};
+    static_assert(std::size(topics) == std::size(TopicCaptions));
+    for (std::size_t i = 0; i < std::size(topics); ++i)
+        topics[i]->setText(QString::fromUtf8(TopicCaptions[i]));
+    ui->Label4->setText(QStringLiteral("联系方式：") + QString::fromUtf8(ContactEmail));
+    ui->Label15->setText(QString::fromUtf8(PartnerSiteName));
+    ui->StatusBar1->setPanelText(1, QString::fromUtf8(ChatGroupsText));
 }
 
 void TForm1::ShowCountText()
@@ -169,7 +305,31 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (OldGridWnd && (watched == ui->DBGrid1 || watched == ui->DBGrid1->viewport()))
         return GridWindowProc(watched, event);
+    if (watched == ui->searchkeyword && event->type() == QEvent::FocusIn)
+        searchkeywordEnter();
+    else if (watched == ui->searchkeyword && event->type() == QEvent::MouseButtonDblClick)
+        searchkeywordDblClick();
+    else if (watched == ui->Label3 && IsClickOn(ui->Label3, event))
+        Label3Click();
+    else if (watched == ui->Label15 && IsClickOn(ui->Label15, event))
+        Label15Click();
     return QWidget::eventFilter(watched, event);
+}
+
+// The default button: Enter reaches the window when the focused control leaves
+// it unused. Enter on a focused button is that button's (as on Windows), and a
+// default button out of sight or disabled takes no Enter.
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    QPushButton *search = ui->Button_Search;
+    if (enter && plain && search->isDefault() && search->isVisible() && search->isEnabled()
+        && !qobject_cast<QAbstractButton *>(focusWidget())) {
+        search->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // One row per turn of the wheel, whatever its size: toward the user the next

@@ -47,16 +47,40 @@ public:
 
     void FormCreate();
     void FormClose();
+    void Button_SearchClick();
     void Button_RefreshClick();
+    void Button_CopyClick();
+    void Button_WebClick();
+    void Button_UpdataClick();
     void Button_CloseClick();
+    void DBGrid1CellClick();
+    void Label3Click();
+    void searchkeywordDblClick();
+    void Label15Click();
+    void searchkeywordEnter();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void Button9Click();
+    void Button10Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString WorkingDatabasePath() const;
+    // Closes ADOQuery1, gives it `text` with every `?` bound to `pattern`, opens it.
+    void OpenQuery(const char *text, int parameters = 0, const QString &pattern = {});
     void ApplyListLayout();
+    void ShowDeploymentTexts();
+    void OpenLinkOf(const QWidget *control);
     void ShowCountText();
     void HookGrid();
     bool GridWindowProc(QObject *watched, QEvent *event);
