@@ -54,18 +54,14 @@ void EditionSourceReader::Fail(std::size_t line, const char *field, const std::s
 std::optional<SourceEntry> EditionSourceReader::Next()
 {
     std::string line;
-    for (;;) {
-        if (!std::getline(in_, line)) {
-            if (in_.bad())
-                Fail(line_ + 1, nullptr, "cannot read the edition source");
-            return std::nullopt;
-        }
-        ++line_;
-        if (line.ends_with('\r'))
-            line.pop_back();
-        if (!line.empty())
-            break;
+    if (!std::getline(in_, line)) {
+        if (in_.bad())
+            Fail(line_ + 1, nullptr, "cannot read the edition source");
+        return std::nullopt;
     }
+    ++line_;
+    if (line.ends_with('\r'))
+        line.pop_back();
 
     const auto raw = SplitTabs(line);
     if (raw.size() != FieldNames.size())
