@@ -12,6 +12,20 @@ namespace {
 
 constexpr std::string_view Key = "725";
 
+// Enciphers bytes as the editions store them: zero-padded blocks, hex pairs.
+std::string Encipher(std::string plain, std::string_view key, bool upper = true) {
+    plain.resize((plain.size() + 7) / 8 * 8, '\0');
+    const DesKeySchedule schedule = DesSetKey(FoldKey(key), 1);
+    std::string cipher;
+    for (std::size_t at = 0; at < plain.size(); at += 8) {
+        DesBlock in{}, out{};
+        std::copy_n(plain.begin() + static_cast<std::ptrdiff_t>(at), 8, in.begin());
+        DesDecryptBlock(schedule, in, out);
+        cipher.append(out.begin(), out.end());
+    }
+    return ToHex(cipher, upper);
+}
+
 // What one block deciphers to, up to its first zero byte.
 std::string DecipherBlock(std::string_view hex16) {
     const DesKeySchedule schedule = DesSetKey(FoldKey(Key), 0);

@@ -3,7 +3,6 @@
 
 #include "Unit_DESCrypt.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -42,18 +41,4 @@ inline DesBlock RandomBlock(std::mt19937_64 &random) {
         value >>= 8;
     }
     return block;
-}
-
-// Enciphers bytes as the editions store them: zero-padded blocks, hex pairs.
-inline std::string Encipher(std::string plain, std::string_view key, bool upper = true) {
-    plain.resize((plain.size() + 7) / 8 * 8, '\0');
-    const DesKeySchedule schedule = DesSetKey(FoldKey(key), 1);
-    std::string cipher;
-    for (std::size_t at = 0; at < plain.size(); at += 8) {
-        DesBlock in{}, out{};
-        std::copy_n(plain.begin() + static_cast<std::ptrdiff_t>(at), 8, in.begin());
-        DesDecryptBlock(schedule, in, out);
-        cipher.append(out.begin(), out.end());
-    }
-    return ToHex(cipher, upper);
 }

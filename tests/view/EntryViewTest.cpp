@@ -3,7 +3,7 @@
 #include "EntryView.h"
 
 #include "AnsiCodePage.h"
-#include "DesTestSupport.h"
+#include "ContentCipher.h"
 #include "orvessa_settings.h"
 
 #include <QDir>
@@ -17,7 +17,7 @@ namespace {
 // Content as an edition stores it: the text in the code page, enciphered with
 // the content key, as hex pairs.
 std::string Stored(const char *utf8) {
-    return Encipher(Utf8ToAnsi(utf8).value(), orvessa::settings::ContentKey);
+    return EncipherHexText(Utf8ToAnsi(utf8).value(), orvessa::settings::ContentKey);
 }
 
 struct TextCase {
@@ -40,7 +40,7 @@ TEST(EntryText, removesLowerCaseBrOnly_joiningItsSides) {
 
 TEST(EntryText, readsTheCodePageOfTheEditions) {
     const std::string gbk = "\xBA\xCF\xB9\xC8"; // 合谷 in code page 936
-    EXPECT_EQ(EntryText(Encipher(gbk, orvessa::settings::ContentKey)), QStringLiteral("合谷"));
+    EXPECT_EQ(EntryText(EncipherHexText(gbk, orvessa::settings::ContentKey)), QStringLiteral("合谷"));
 }
 
 TEST(EntryText, contentThatCannotBeDecipheredShowsNothing) {

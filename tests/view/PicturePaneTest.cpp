@@ -3,6 +3,7 @@
 // cannot be shown leaving the pane as it was.
 
 #include "PicturePane.h"
+#include "TestPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,17 +12,6 @@
 #include <QTest>
 
 namespace {
-
-// Two 8 x 8 frames, red then blue, 50 ms each, looping
-// (convert -size 8x8 xc:red xc:blue -set delay 5 -loop 0).
-constexpr unsigned char RedBlueGif[] = {
-    0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x08, 0x00, 0x08, 0x00, 0xf0, 0x00, 0x00, 0xff, 0x00,
-    0x00, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04, 0x00, 0x05, 0x00, 0x00, 0x00, 0x21, 0xff, 0x0b,
-    0x4e, 0x45, 0x54, 0x53, 0x43, 0x41, 0x50, 0x45, 0x32, 0x2e, 0x30, 0x03, 0x01, 0x00, 0x00,
-    0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x08, 0x00, 0x00, 0x02, 0x07, 0x84, 0x8f,
-    0xa9, 0xcb, 0xed, 0x5d, 0x00, 0x00, 0x21, 0xf9, 0x04, 0x00, 0x05, 0x00, 0x00, 0x00, 0x2c,
-    0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x08, 0x00, 0x80, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00,
-    0x02, 0x07, 0x84, 0x8f, 0xa9, 0xcb, 0xed, 0x5d, 0x00, 0x00, 0x3b};
 
 const QSize PaneSize(470, 289);
 
@@ -34,24 +24,10 @@ private:
     QTemporaryDir dir_;
 
     QString picture(const QString &name, QSize size, QColor colour) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(colour);
-        const QString path = dir_.filePath(name);
-        if (!image.save(path))
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
+        return WritePicture(dir_.filePath(name), size, colour);
     }
-
-    QString file(const QString &name, const QByteArray &bytes) {
-        QFile out(dir_.filePath(name));
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(name));
-        return out.fileName();
-    }
-
-    QString animatedGif(const QString &name) {
-        return file(name, QByteArray(reinterpret_cast<const char *>(RedBlueGif), sizeof RedBlueGif));
-    }
+    QString file(const QString &name, const QByteArray &bytes) { return WriteFile(dir_.filePath(name), bytes); }
+    QString animatedGif(const QString &name) { return WriteAnimatedGif(dir_.filePath(name)); }
 
     // The bounding box of the pixels of one colour in what the pane paints.
     static QRect paintedRect(PicturePane &pane, QColor colour) {

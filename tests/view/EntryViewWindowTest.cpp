@@ -1,0 +1,239 @@
+// The entry view in the window: a click on a data cell shows the row's
+// deciphered text and its picture; Copy puts the memo's text on the clipboard.
+// Also writes a screenshot of each page.
+
+#include "PicturePane.h"
+#include "TestPictures.h"
+#include "WindowHarness.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+namespace {
+
+// The plain 内容2 of each entry of the small fixture, read from its source.
+QStringList SmallContents() {
+    QFile source(QStringLiteral(ORVESSA_SMALL_SOURCE));
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read the small fixture's source");
+    QStringList contents;
+    const QStringList lines = QString::fromUtf8(source.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines.mid(1))
+        contents.append(line.split(u'\t').value(3));
+    return contents;
+}
+
+QString Shown(QString plain) {
+    return plain.remove(QStringLiteral("<br>"));
+}
+
+// Rows of the small fixture and the pictures written for them.
+enum SmallRow { HeGu, ZuSanLi, NeiGuan, BaiHui, GuanYuan, YinTang };
+
+const QString ClipboardBefore = QStringLiteral("已在剪切板上的文字");
+
+} // namespace
+
+class EntryViewWindowTest : public QObject {
+    Q_OBJECT
+
+    QString images_;
+    QStringList contents_;
+
+    QString image(const QString &name) const { return images_ + u'/' + name; }
+
+    static QPlainTextEdit *memo(StartedWindow &window) { return window.child<QPlainTextEdit>("Memo_Info"); }
+    static PicturePane *pane(StartedWindow &window) { return window.child<PicturePane>("WebBrowser1"); }
+
+    static void showActive(StartedWindow &window) {
+        window.form().show();
+        window.form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window.form()));
+    }
+
+    // A left click on the cell, scrolled into view first as a user would.
+    static void clickCell(StartedWindow &window, int row, int column) {
+        DBGrid *grid = window.grid();
+        const QModelIndex index = grid->model()->index(row, column);
+        grid->scrollTo(index);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    }
+
+private slots:
+    void initTestCase() {
+        // Pictures lie in images/ beside the executable, as they do beside the program.
+        images_ = QCoreApplication::applicationDirPath() + QStringLiteral("/images");
+        QDir(images_).removeRecursively();
+        QVERIFY(QDir().mkpath(images_));
+        WritePicture(image("LI4.jpg"), {300, 200}, Qt::red);
+        WritePicture(image("ST36.jpg"), {200, 300}, Qt::green);
+        WritePicture(image("PC6.jpg"), {940, 578}, Qt::blue);
+        WriteAnimatedGif(image("CV4.gif"));
+        contents_ = SmallContents();
+        QCOMPARE(contents_.size(), 6);
+        QVERIFY(contents_[NeiGuan].contains("<BR>"));
+    }
+
+    void init() { QGuiApplication::clipboard()->setText(ClipboardBefore); }
+
+    void cellClick_everyColumnOfARow_showsTheSameTextAndPicture() {
+        StartedWindow window(QStringLiteral("small"));
+        showActive(window);
+        for (int column : {1, 3, 4}) {
+            for (SmallRow row : {HeGu, ZuSanLi}) {
+                clickCell(window, row, column);
+                QCOMPARE(window.currentRow(), int(row));
+                QCOMPARE(memo(window)->toPlainText(), Shown(contents_[row]));
+                QCOMPARE(pane(window)->location(), image(row == HeGu ? "LI4.jpg" : "ST36.jpg"));
+            }
+        }
+    }
+
+    void titleOrIndicatorClick_showsNothing() {
+        StartedWindow window(QStringLiteral("small"));
+        showActive(window);
+        clickCell(window, HeGu, 1);
+        DBGrid *grid = window.grid();
+        QHeaderView *titles = grid->horizontalHeader();
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                          {titles->sectionViewportPosition(1) + 5, titles->height() / 2});
+        QHeaderView *indicator = grid->verticalHeader();
+        QTest::mouseClick(indicator->viewport(), Qt::LeftButton, {},
+                          {indicator->width() / 2, indicator->sectionViewportPosition(ZuSanLi) + 3});
+        QCOMPARE(memo(window)->toPlainText(), Shown(contents_[HeGu]));
+        QCOMPARE(pane(window)->location(), image("LI4.jpg"));
+    }
+
+    void entryWithoutPictureFile_keepsTheEarlierPicture() {
+        StartedWindow window(QStringLiteral("small"));
+        showActive(window);
+        clickCell(window, GuanYuan, 1);
+        QVERIFY(pane(window)->isAnimated());
+        clickCell(window, YinTang, 1); // missing.gif: no such file
+        QCOMPARE(memo(window)->toPlainText(), Shown(contents_[YinTang]));
+        QCOMPARE(pane(window)->location(), image("CV4.gif"));
+        QVERIFY(pane(window)->isAnimated());
+    }
+
+    void emptyPictureName_doesNotNavigate() {
+        StartedWindow window(QStringLiteral("small"));
+        showActive(window);
+        clickCell(window, BaiHui, 1); // the path is images/ itself, a folder
+        QCOMPARE(memo(window)->toPlainText(), Shown(contents_[BaiHui]));
+        QVERIFY(pane(window)->location().isEmpty());
+        clickCell(window, NeiGuan, 1);
+        clickCell(window, BaiHui, 4);
+        QCOMPARE(pane(window)->location(), image("PC6.jpg"));
+    }
+
+    void lowerCaseBrJoins_upperCaseBrStays() {
+        StartedWindow window(QStringLiteral("small"));
+        showActive(window);
+        clickCell(window, NeiGuan, 1);
+        const QString text = memo(window)->toPlainText();
+        QVERIFY(!text.contains("<br>"));
+        QCOMPARE(text.count("<BR>"), 1);
+        QVERIFY(text.startsWith(QStringLiteral("【穴名】内关（PC6）<BR>【经属】")));
+        QVERIFY(text.contains(QStringLiteral("（通阴维脉）【定位】")));
+    }
+
+    void contentThatFailsToDecipher_emptiesTheMemo_thenCopyAsksForAnEntry() {
+        StartedWindow window(QStringLiteral("badcontent"));
+        showActive(window);
+        for (int row : {0, 2, 3}) { // not hexadecimal, empty, blanks between the pairs
+            memo(window)->setPlainText(QStringLiteral("之前的文字"));
+            clickCell(window, row, 1);
+            QCOMPARE(memo(window)->toPlainText(), QString());
+            window.form().findChild<QPushButton *>("Button_Copy")->click();
+            QCOMPARE(window.log.texts().last(), QStringLiteral("请选择一条信息再复制！"));
+            QCOMPARE(QGuiApplication::clipboard()->text(), ClipboardBefore);
+        }
+    }
+
+    void afterAClick_focusInThePane_hourglassWhileItMoves_cursorRestored() {
+        StartedWindow window(QStringLiteral("small"));
+        showActive(window);
+        window.grid()->setFocus();
+
+        Qt::CursorShape cursorAtFocus = Qt::ArrowCursor;
+        struct FocusWatch : QObject {
+            Qt::CursorShape *shape;
+            bool eventFilter(QObject *, QEvent *event) override {
+                if (event->type() == QEvent::FocusIn && QGuiApplication::overrideCursor())
+                    *shape = QGuiApplication::overrideCursor()->shape();
+                return false;
+            }
+        } watch;
+        watch.shape = &cursorAtFocus;
+        pane(window)->installEventFilter(&watch);
+
+        QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+        clickCell(window, HeGu, 1);
+        QCOMPARE(QApplication::focusWidget(), pane(window));
+        QCOMPARE(cursorAtFocus, Qt::WaitCursor);
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+        QGuiApplication::restoreOverrideCursor();
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        // Keys now go to the pane: the list's current row stays.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(window.currentRow(), int(HeGu));
+    }
+
+    void movingTheRowWithoutAClick_leavesTheView() {
+        StartedWindow window(QStringLiteral("small"));
+        showActive(window);
+        clickCell(window, HeGu, 1);
+        window.grid()->setFocus();
+        QTest::keyClick(window.grid(), Qt::Key_Down);
+        QCOMPARE(window.currentRow(), int(ZuSanLi));
+        QCOMPARE(memo(window)->toPlainText(), Shown(contents_[HeGu]));
+        QCOMPARE(pane(window)->location(), image("LI4.jpg"));
+    }
+
+    void copy_putsTheMemosExactText_typedChangesIncluded_andLeavesItSelected() {
+        StartedWindow window(QStringLiteral("small"));
+        showActive(window);
+        clickCell(window, HeGu, 1);
+        QPlainTextEdit *text = memo(window);
+        text->setFocus();
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text, QStringLiteral("补充"));
+        QTest::keyClick(text, Qt::Key_Return);
+        QTest::keyClicks(text, QStringLiteral("a\u00a0b\u3000c"));
+        const QString expected = Shown(contents_[HeGu]) + QStringLiteral("补充\na\u00a0b\u3000c");
+
+        window.form().findChild<QPushButton *>("Button_Copy")->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+        QCOMPARE(window.log.texts(), QStringList{QStringLiteral("该信息已经拷贝到剪切板.")});
+        QCOMPARE(text->textCursor().selectionStart(), 0);
+        QCOMPARE(text->textCursor().selectionEnd(), expected.size());
+    }
+
+    void copy_beforeAnyClick_asksForAnEntry_clipboardUntouched() {
+        StartedWindow window(QStringLiteral("small"));
+        window.form().findChild<QPushButton *>("Button_Copy")->click();
+        QCOMPARE(window.log.texts(), QStringList{QStringLiteral("请选择一条信息再复制！")});
+        QCOMPARE(QGuiApplication::clipboard()->text(), ClipboardBefore);
+    }
+
+    void screenshots_ofTheThreePages_areWrittenToTheBuildFolder() {
+        StartedWindow window(QStringLiteral("small"));
+        showActive(window);
+        clickCell(window, HeGu, 1);
+        auto *pages = window.child<QTabWidget>("PageControl1");
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            const QImage shot = window.form().grab().toImage();
+            QCOMPARE(shot.size(), QSize(665, 656));
+            const QString path = QStringLiteral(ORVESSA_SCREENSHOT_DIR "/orvessa-page%1.png").arg(page + 1);
+            QVERIFY2(shot.save(path), qPrintable(path));
+        }
+    }
+};
+
+ORVESSA_WINDOW_TEST_MAIN(EntryViewWindowTest)
+#include "EntryViewWindowTest.moc"
