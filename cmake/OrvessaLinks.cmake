@@ -54,7 +54,7 @@ set(ORVESSA_TOPIC_CAPTION10 "推拿按摩" CACHE STRING "Caption of Button10")
 
 set(ORVESSA_PARTNER_SITE_NAME "杏林医学网" CACHE STRING
     "Name of the partner website, the caption of Label15")
-set(ORVESSA_CONTACT_EMAIL "kf@kelmora.example" CACHE STRING
+set(ORVESSA_CONTACT_EMAIL "kf@klm.example" CACHE STRING
     "The vendor's contact e-mail address, shown on the About page")
 set(ORVESSA_CHAT_GROUPS_TEXT "用户群：30571、30572" CACHE STRING
     "Text of the status bar's second panel: the vendor's chat groups and their numbers")

@@ -4,6 +4,7 @@
 
 #include "PicturePane.h"
 #include "TestPictures.h"
+#include "Typing.h"
 #include "WindowHarness.h"
 
 #include <QClipboard>
@@ -201,9 +202,10 @@ private slots:
         QPlainTextEdit *text = memo(window);
         text->setFocus();
         text->moveCursor(QTextCursor::End);
-        QTest::keyClicks(text, QStringLiteral("补充"));
+        CommitText(text, QStringLiteral("补充"));
         QTest::keyClick(text, Qt::Key_Return);
-        QTest::keyClicks(text, QStringLiteral("a\u00a0b\u3000c"));
+        QTest::keyClicks(text, QStringLiteral("a"));
+        CommitText(text, QStringLiteral("\u00a0b\u3000c"));
         const QString expected = Shown(contents_[HeGu]) + QStringLiteral("补充\na\u00a0b\u3000c");
 
         window.form().findChild<QPushButton *>("Button_Copy")->click();

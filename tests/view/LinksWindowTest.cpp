@@ -1,6 +1,7 @@
 // The fourteen online links as the browser receives them, and the About page
 // with the other deployment texts.
 
+#include "Typing.h"
 #include "WindowHarness.h"
 #include "orvessa_settings.h"
 
@@ -52,7 +53,7 @@ public:
     QStringList decoded() const {
         QStringList texts;
         for (const QUrl &url : opened)
-            texts.append(url.toString(QUrl::FullyDecoded));
+            texts.append(QUrl::fromPercentEncoding(url.toEncoded()));
         return texts;
     }
 public slots:
@@ -113,8 +114,11 @@ private slots:
         window.child<QTabWidget>("PageControl1")->setCurrentIndex(2);
         version->setFocus();
         version->selectAll();
+        // Chinese characters come from an input method, the rest from keys.
+        QTest::keyClicks(version, QStringLiteral(" 2.0 "));
+        CommitText(version, QStringLiteral("测试版"));
+        QTest::keyClicks(version, QStringLiteral(" "));
         const QString typed = QStringLiteral(" 2.0 测试版 ");
-        QTest::keyClicks(version, typed);
         QCOMPARE(version->text(), typed);
 
         click(window, Links[0]);
@@ -167,7 +171,8 @@ private slots:
         // The deployment texts fit their places in the window's font.
         for (const char *name : {"Label1", "Label2", "Label3", "Label4", "Label15"}) {
             auto *label = window.child<QLabel>(name);
-            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), name);
+            const int width = label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(width <= label->width(), qPrintable(QStringLiteral("%1: %2 > %3").arg(name).arg(width).arg(label->width())));
         }
         for (int i = 1; i <= 10; ++i) {
             auto *button = window.child<QPushButton>(qPrintable(QStringLiteral("Button%1").arg(i)));

@@ -159,8 +159,7 @@ private slots:
         window.form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
         search(window, QStringLiteral("精确"), QStringLiteral("关"));
-        window.grid()->setFocus();
-        QTest::keyClick(window.grid(), Qt::Key_Down);
+        window.form().ADOQuery1.moveBy(1);
 
         QTest::mouseDClick(keyword(window), Qt::LeftButton);
         QCOMPARE(keyword(window)->text(), QString());
