@@ -9,3 +9,19 @@ function(orvessa_add_gtest name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
+
+# orvessa_embed_fixtures(TARGET name...)
+# The named fixture databases as the target's Qt resources
+# ":/fixtures/<name>.mdb", stored uncompressed, made before the target builds.
+function(orvessa_embed_fixtures target)
+  set(files)
+  foreach(name ${ARGN})
+    list(APPEND files ${ORVESSA_FIXTURE_DIR}/${name}.mdb)
+  endforeach()
+  set_source_files_properties(${files} PROPERTIES GENERATED TRUE)
+  qt_add_resources(${target} fixtures PREFIX /fixtures BASE ${ORVESSA_FIXTURE_DIR}
+    FILES ${files} OPTIONS -no-compress OUTPUT_TARGETS resourceTargets)
+  foreach(t ${target} ${resourceTargets})
+    add_dependencies(${t} orvessa_fixtures)
+  endforeach()
+endfunction()
