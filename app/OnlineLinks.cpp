@@ -11,6 +11,11 @@
 
 namespace {
 
+struct OnlineLink {
+    const char *control; // object name of the control that opens the page
+    const char *joiner;  // text between the page address and LinkTag
+};
+
 // The three pages whose address carries a query of its own take the tag as a
 // second query parameter.
 constexpr std::array<OnlineLink, 14> Links = {{
@@ -38,10 +43,6 @@ const char *PageAddressOf(const QString &control) {
 }
 
 } // namespace
-
-std::span<const OnlineLink> OnlineLinks() {
-    return Links;
-}
 
 QString LinkAddressFor(const QString &control, const QString &version) {
     const auto link = std::ranges::find_if(

@@ -5,18 +5,8 @@
 
 #include <QString>
 
-#include <span>
-
 // The product's short tag in every link's "qq" value.
 inline constexpr char LinkTag[] = "Orvessa";
-
-struct OnlineLink {
-    const char *control;  // object name of the control that opens the page
-    const char *joiner;   // text between the page address and LinkTag
-};
-
-// The fourteen links, one per control.
-std::span<const OnlineLink> OnlineLinks();
 
 // The control's page address, its joiner, LinkTag and the version text as it
 // stands: nothing trimmed or escaped. Throws std::invalid_argument for a

@@ -1,5 +1,5 @@
-// The fourteen link addresses: each control's page, its joiner, the tag and
-// the version text as it stands.
+// The link addresses as composed (the window's test follows each of the
+// fourteen to the browser), and the shape of the deployed addresses.
 
 #include "OnlineLinks.h"
 
@@ -19,27 +19,6 @@ const QString Version = QStringLiteral("1.2.20130120");
 QString PageOf(const QString &control) {
     const QString address = LinkAddressFor(control, QString());
     return address.left(address.size() - QStringLiteral("?qq=Orvessa").size());
-}
-
-TEST(OnlineLinks, fourteenControls_threeJoinWithAmpersand) {
-    QSet<QString> controls, ampersand;
-    for (const OnlineLink &link : OnlineLinks()) {
-        controls.insert(QString::fromLatin1(link.control));
-        if (QLatin1String(link.joiner) == QLatin1String("&qq="))
-            ampersand.insert(QString::fromLatin1(link.control));
-        else
-            EXPECT_STREQ(link.joiner, "?qq=") << link.control;
-    }
-    EXPECT_EQ(controls.size(), 14);
-    EXPECT_EQ(ampersand, (QSet<QString>{"Button1", "Button3", "Button4"}));
-}
-
-TEST(LinkAddressFor, pageJoinerTagAndVersion) {
-    EXPECT_EQ(LinkAddressFor("Button_Web", Version),
-              QString::fromUtf8(orvessa::settings::VendorBaseAddress) + "?qq=Orvessa1.2.20130120");
-    const QString button1 = LinkAddressFor("Button1", Version);
-    EXPECT_TRUE(button1.endsWith("&qq=Orvessa1.2.20130120")) << button1.toStdString();
-    EXPECT_TRUE(button1.contains('?'));
 }
 
 TEST(LinkAddressFor, versionIsAppendedUnchanged) {
