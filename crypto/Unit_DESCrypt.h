@@ -12,6 +12,8 @@ using DesBlock = std::array<std::uint8_t, 8>;
 using DesKey = std::array<std::uint8_t, 8>;
 
 // The sixteen 48-bit subkeys, in the order the block transform applies them.
+// Each holds its eight 6-bit groups one per byte, the group for S1 in the most
+// significant byte, so a round looks them up without shifting.
 struct DesKeySchedule {
     std::array<std::uint64_t, 16> subkeys{};
 };
