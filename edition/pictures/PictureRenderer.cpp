@@ -93,7 +93,9 @@ std::vector<QPointF> places(const std::vector<Stroke::Point> &points)
     return out;
 }
 
-QPainterPath silhouetteOf(const BodyView &view)
+} // namespace
+
+QPainterPath BodySilhouette(const BodyView &view)
 {
     // United one by one: outlines may run either way round, so filling them
     // together would leave holes where they overlap.
@@ -106,6 +108,8 @@ QPainterPath silhouetteOf(const BodyView &view)
     }
     return silhouette;
 }
+
+namespace {
 
 // In the view's order, so that a later shape may cover an earlier one.
 void drawInnerShapes(QPainter &painter, const BodyView &view)
@@ -224,7 +228,7 @@ const PictureRenderer::DrawnView &PictureRenderer::drawnView(const BodyView &vie
     if (found != drawnViews_.end())
         return found->second;
 
-    const QPainterPath silhouette = silhouetteOf(view);
+    const QPainterPath silhouette = BodySilhouette(view);
 
     QImage picture(PictureWidth, PictureHeight, QImage::Format_RGB32);
     picture.fill(Paper);

@@ -13,6 +13,9 @@
 #include <map>
 #include <string_view>
 
+// The outline of everything the view draws as body, all its shapes united.
+QPainterPath BodySilhouette(const BodyView &view);
+
 class PictureRenderer {
 public:
     PictureRenderer();
