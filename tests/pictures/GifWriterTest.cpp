@@ -1,5 +1,4 @@
 #include "GifWriter.h"
-#include "GuiForTests.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -47,7 +46,6 @@ class GifRoundTrip : public testing::TestWithParam<GifCase> {};
 
 TEST_P(GifRoundTrip, encodeGif_readByQt_givesEveryPixelBack)
 {
-    EnsureGuiApplication();
     const QImage original = indexedImage(GetParam());
     QByteArray bytes = EncodeGif(original);
     ASSERT_FALSE(bytes.isEmpty());

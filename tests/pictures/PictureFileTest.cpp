@@ -1,4 +1,3 @@
-#include "GuiForTests.h"
 #include "IndexedColours.h"
 #include "PictureFile.h"
 
@@ -63,7 +62,6 @@ TEST(IndexedColours, manyColours_flatAreasExactEdgesNear)
 
 TEST(PictureFile, savePicture_eachFormat_readsBackAsIt)
 {
-    EnsureGuiApplication();
     QTemporaryDir dir;
     const QImage picture = drawing();
     for (const char *name : {"x.gif", "x.jpg"}) {

@@ -1,4 +1,3 @@
-#include "GuiForTests.h"
 #include "PictureRenderer.h"
 #include "PointTable.h"
 
@@ -11,7 +10,6 @@ bool isMarkerRed(QRgb c) { return qRed(c) > 180 && qGreen(c) < 90 && qBlue(c) < 
 
 TEST(PictureRenderer, render_everyShippedPoint_redDotAtItsPlaces)
 {
-    EnsureGuiApplication();
     PictureRenderer renderer;
     for (const PointRow &row : ReadPointTable(QStringLiteral(ORVESSA_POINTS_TSV))) {
         const QImage picture = renderer.render(row);
@@ -24,7 +22,6 @@ TEST(PictureRenderer, render_everyShippedPoint_redDotAtItsPlaces)
 
 TEST(PictureRenderer, render_samePointTwice_samePicture)
 {
-    EnsureGuiApplication();
     const PointRow row{QStringLiteral("LI4.jpg"), QStringLiteral("合谷"), QStringLiteral("LI4"),
                        QStringLiteral("hand_back"), {266, 194}, {}};
     PictureRenderer first, second;
@@ -34,7 +31,6 @@ TEST(PictureRenderer, render_samePointTwice_samePicture)
 
 TEST(PictureRenderer, render_pointAwayFromTheBody_labelStaysInThePicture)
 {
-    EnsureGuiApplication();
     PictureRenderer renderer;
     // A long label at each corner: whatever its place, the label is kept
     // inside, so the picture's outermost pixel rows stay paper white.
@@ -50,7 +46,6 @@ TEST(PictureRenderer, render_pointAwayFromTheBody_labelStaysInThePicture)
 
 TEST(PictureRenderer, render_unknownView_throws)
 {
-    EnsureGuiApplication();
     PictureRenderer renderer;
     const PointRow row{QStringLiteral("LI4.jpg"), QStringLiteral("合谷"), QStringLiteral("LI4"),
                        QStringLiteral("tail"), {10, 10}, {}};
