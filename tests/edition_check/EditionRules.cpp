@@ -1,16 +1,20 @@
 #include "EditionRules.h"
 
 #include "AnsiCodePage.h"
+#include "Unit_DESCrypt.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <array>
 #include <map>
 
 namespace {
 
 enum Column { Number, Title, Content1, Content2, Picture };
+const std::array<QString, 5> ColumnNames = {QStringLiteral("编号"), QStringLiteral("标题"), QStringLiteral("内容1"),
+                                            QStringLiteral("内容2"), QStringLiteral("图片")};
 
 constexpr int MaxTitleLength = 50;
 
@@ -32,9 +36,21 @@ QString pictureExtension(const QString &code)
                                                                                            : QStringLiteral("jpg");
 }
 
+const std::optional<std::string> &field(const SourceEntry &entry, Column column)
+{
+    static const std::optional<std::string> number;
+    switch (column) {
+    case Title: return entry.title;
+    case Content1: return entry.summary;
+    case Content2: return entry.content;
+    case Picture: return entry.picture;
+    default: return number; // a whole number, never text
+    }
+}
+
 class EntryCheck {
 public:
-    EntryCheck(const SourceEntry &entry, int number, std::vector<std::string> &problems)
+    EntryCheck(const SourceEntry &entry, std::size_t number, std::vector<std::string> &problems)
         : entry_(entry), where_("entry " + std::to_string(number) + " (line " + std::to_string(entry.line) + "): "),
           problems_(problems)
     {
@@ -45,11 +61,12 @@ public:
     // The field's text; a NULL is a fault of its own and reads as empty.
     QString text(Column column)
     {
-        if (!entry_.fields[column]) {
-            fault(EditionColumns[column] + QStringLiteral(" is NULL"));
+        const auto &value = field(entry_, column);
+        if (!value) {
+            fault(ColumnNames[column] + QStringLiteral(" is NULL"));
             return {};
         }
-        return *entry_.fields[column];
+        return QString::fromStdString(*value);
     }
 
 private:
@@ -106,15 +123,16 @@ QString checkContent2(EntryCheck &check, const QString &content)
 
 void checkCodePage(EntryCheck &check, const SourceEntry &entry)
 {
-    for (std::size_t f = 0; f < entry.fields.size(); ++f) {
-        if (!entry.fields[f] || Utf8ToAnsi(entry.fields[f]->toStdString()))
+    for (const Column column : {Title, Content1, Content2, Picture}) {
+        const auto &value = field(entry, column);
+        if (!value || Utf8ToAnsi(*value))
             continue;
-        for (const uint c : entry.fields[f]->toUcs4()) {
+        for (const uint c : QString::fromStdString(*value).toUcs4()) {
             const char32_t character = c;
             const QString one = QString::fromUcs4(&character, 1);
             if (!Utf8ToAnsi(one.toStdString())) {
                 check.fault(QStringLiteral("%1 holds \"%2\" (U+%3), which code page 936 lacks")
-                                .arg(EditionColumns[f], one, QString::number(c, 16).toUpper()));
+                                .arg(ColumnNames[column], one, QString::number(c, 16).toUpper()));
                 break;
             }
         }
@@ -142,11 +160,24 @@ void checkPictureFile(EntryCheck &check, const QString &imagesDir, const QString
 
 } // namespace
 
-std::vector<std::string> CheckEdition(const EditionSource &source, const EditionExpectations &expected)
+EditionEntries ReadEditionEntries(const std::filesystem::path &source)
 {
-    std::vector<std::string> problems = source.problems;
-    if (int(source.entries.size()) != expected.entryCount)
-        problems.push_back(std::to_string(source.entries.size()) + " entries, not " + std::to_string(expected.entryCount));
+    EditionEntries read;
+    try {
+        EditionSourceReader reader(source);
+        while (auto entry = reader.Next())
+            read.entries.push_back(std::move(*entry));
+    } catch (const SourceError &e) {
+        read.problems.push_back(std::string(e.what()) + " (the entries after it are not checked)");
+    }
+    return read;
+}
+
+std::vector<std::string> CheckEdition(const std::vector<SourceEntry> &entries, const EditionExpectations &expected)
+{
+    std::vector<std::string> problems;
+    if (entries.size() != std::size_t(expected.entryCount))
+        problems.push_back(std::to_string(entries.size()) + " entries, not " + std::to_string(expected.entryCount));
 
     std::map<QString, const PointRow *> pointOf;
     for (const PointRow &row : expected.points)
@@ -154,14 +185,13 @@ std::vector<std::string> CheckEdition(const EditionSource &source, const Edition
 
     std::map<QString, int> entryOfName, entryOfCode;
     std::map<QString, int> formats;
-    for (std::size_t i = 0; i < source.entries.size(); ++i) {
-        const SourceEntry &entry = source.entries[i];
-        const int number = int(i) + 1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const SourceEntry &entry = entries[i];
+        const std::size_t number = i + 1;
         EntryCheck check(entry, number, problems);
 
-        const QString numberText = check.text(Number);
-        if (numberText != QString::number(number))
-            check.fault(QStringLiteral("编号 is \"%1\", not %2").arg(numberText).arg(number));
+        if (std::size_t(entry.number) != number)
+            check.fault(QStringLiteral("编号 is %1, not %2").arg(entry.number).arg(number));
         const QString name = checkTitle(check, check.text(Title));
         if (!BracketHeading.match(check.text(Content1)).hasMatch())
             check.fault(QStringLiteral("内容1 does not start with a heading in 【】"));
@@ -187,7 +217,7 @@ std::vector<std::string> CheckEdition(const EditionSource &source, const Edition
                                       std::tuple{&entryOfCode, code, QStringLiteral("code")}}) {
             if (key.isEmpty())
                 continue;
-            const auto [at, fresh] = map->emplace(key, number);
+            const auto [at, fresh] = map->emplace(key, int(number));
             if (!fresh)
                 check.fault(QStringLiteral("the %1 %2 is entry %3's too").arg(what, key).arg(at->second));
         }
@@ -201,7 +231,37 @@ std::vector<std::string> CheckEdition(const EditionSource &source, const Edition
         if (!expected.imagesDir.isEmpty())
             checkPictureFile(check, expected.imagesDir, picture, extension);
     }
-    if (!source.entries.empty() && (!formats.count(QStringLiteral("jpg")) || !formats.count(QStringLiteral("gif"))))
+    if (!entries.empty() && (!formats.count(QStringLiteral("jpg")) || !formats.count(QStringLiteral("gif"))))
         problems.push_back("the pictures must include both formats, JPEG and GIF");
+    return problems;
+}
+
+std::vector<std::string> CheckBuiltRows(const std::vector<SourceEntry> &entries,
+                                        const std::vector<std::vector<std::string>> &rows, std::string_view key)
+{
+    std::vector<std::string> problems;
+    if (rows.size() != entries.size())
+        problems.push_back("the database holds " + std::to_string(rows.size()) + " rows, the source " +
+                           std::to_string(entries.size()) + " entries");
+    for (std::size_t i = 0; i < std::min(rows.size(), entries.size()); ++i) {
+        const SourceEntry &entry = entries[i];
+        const std::vector<std::string> &row = rows[i];
+        const std::string where = "row " + std::to_string(i + 1) + " (source line " + std::to_string(entry.line) + "): ";
+        if (row.size() != ColumnNames.size()) {
+            problems.push_back(where + std::to_string(row.size()) + " columns, not 5");
+            continue;
+        }
+        const std::string deciphered = AnsiToUtf8(DecryptHexText(row[Content2], key));
+        const std::string expected[] = {std::to_string(entry.number), entry.title.value_or(""),
+                                        entry.summary.value_or(""), entry.content.value_or(""),
+                                        entry.picture.value_or("")};
+        for (const Column column : {Number, Title, Content1, Content2, Picture}) {
+            const std::string &found = column == Content2 ? deciphered : row[column];
+            if (found != expected[column])
+                problems.push_back(where + ColumnNames[column].toStdString() +
+                                   (column == Content2 ? " deciphers to other text than the source's"
+                                                       : " differs from the source: \"" + found + "\""));
+        }
+    }
     return problems;
 }

@@ -6,8 +6,18 @@
 #include "PointTable.h"
 
 #include <QString>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
+
+struct EditionEntries {
+    std::vector<SourceEntry> entries;
+    std::vector<std::string> problems; // a fault of form ends the reading
+};
+
+// The source as the edition tool reads it.
+EditionEntries ReadEditionEntries(const std::filesystem::path &source);
 
 struct EditionExpectations {
     int entryCount = 0;
@@ -15,5 +25,10 @@ struct EditionExpectations {
     QString imagesDir;            // the pictures as built
 };
 
-// Empty when the edition meets every rule; otherwise one text per fault.
-std::vector<std::string> CheckEdition(const EditionSource &source, const EditionExpectations &expected);
+// Empty when the entries meet every rule; otherwise one text per fault.
+std::vector<std::string> CheckEdition(const std::vector<SourceEntry> &entries, const EditionExpectations &expected);
+
+// The built database's rows of `data` as mdb-export gives them (NULL as empty
+// text), each against its source entry; 内容2 deciphered with `key`.
+std::vector<std::string> CheckBuiltRows(const std::vector<SourceEntry> &entries,
+                                        const std::vector<std::vector<std::string>> &rows, std::string_view key);

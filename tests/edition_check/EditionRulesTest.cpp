@@ -1,3 +1,5 @@
+#include "AnsiCodePage.h"
+#include "ContentCipher.h"
 #include "EditionRules.h"
 #include "PictureFile.h"
 
@@ -33,13 +35,26 @@ protected:
             SavePicture(picture, images_.filePath(entry[4]));
     }
 
-    std::vector<std::string> check() const
+    EditionEntries read() const
     {
         QStringList lines{header_};
         for (const QStringList &entry : entries_)
             lines.append(entry.join(u'\t'));
-        const std::string text = (lines.join(u'\n') + u'\n').toStdString();
-        return CheckEdition(ParseEditionSource(text), expected_);
+        const QString path = images_.filePath(QStringLiteral("edition.tsv"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write((lines.join(u'\n') + u'\n').toUtf8());
+        file.close();
+        return ReadEditionEntries(path.toStdString());
+    }
+
+    std::vector<std::string> check() const
+    {
+        const EditionEntries source = read();
+        std::vector<std::string> problems = source.problems;
+        for (std::string &p : CheckEdition(source.entries, expected_))
+            problems.push_back(std::move(p));
+        return problems;
     }
 
     QString header_;
@@ -78,7 +93,7 @@ TEST_F(EditionRules, eachFault_reportedWithItsEntry)
     };
     const auto set = [](int column, const char *to) { return [=](QStringList &e) { e[column] = QString::fromUtf8(to); }; };
     const Fault faults[] = {
-        {"number out of order", 1, set(Number, "5"), "entry 2 (line 3): 编号 is \"5\", not 2"},
+        {"number out of order", 1, set(Number, "5"), "entry 2 (line 3): 编号 is 5, not 2"},
         {"pinyin without tones", 0, set(Title, "合谷 Hegu"), "entry 1 (line 2): 标题 \"合谷 Hegu\": the pinyin carries no tone mark"},
         {"two blanks", 0, set(Title, "合谷  Hégǔ"), "is not \"汉字 pinyin\""},
         {"no pinyin", 0, set(Title, "合谷"), "is not \"汉字 pinyin\""},
@@ -122,6 +137,48 @@ TEST_F(EditionRules, manyFaults_everyOneReported)
     entries_[2][Number] = QStringLiteral("9");
     const std::vector<std::string> problems = check();
     EXPECT_EQ(problems.size(), 3u) << all(problems);
+}
+
+TEST_F(EditionRules, faultOfForm_reportedEntriesBeforeItKept)
+{
+    entries_[1][Content1] = QStringLiteral("a\\x");
+    const EditionEntries source = read();
+    EXPECT_EQ(source.entries.size(), 1u);
+    ASSERT_EQ(source.problems.size(), 1u);
+    EXPECT_NE(source.problems[0].find(":3: field 内容1: unknown escape"), std::string::npos) << source.problems[0];
+    EXPECT_NE(source.problems[0].find("not checked"), std::string::npos);
+}
+
+// The database's rows as mdb-export shows them, made from the sample itself.
+TEST_F(EditionRules, builtRows_eachAgainstItsSourceEntry)
+{
+    const std::string key = "725";
+    const std::vector<SourceEntry> entries = read().entries;
+    ASSERT_EQ(entries.size(), 3u);
+    std::vector<std::vector<std::string>> rows;
+    for (const SourceEntry &e : entries) {
+        const std::string gbk = *Utf8ToAnsi(*e.content);
+        rows.push_back({std::to_string(e.number), *e.title, *e.summary, EncipherHexText(gbk, key), *e.picture});
+    }
+    EXPECT_EQ(all(CheckBuiltRows(entries, rows, key)), "");
+
+    auto changed = rows;
+    changed[1][Title] = "中脘 Zhongwan";
+    changed[2][Content2] = EncipherHexText(*Utf8ToAnsi("【穴名】四神聪"), key);
+    changed[0][Number] = "7";
+    EXPECT_EQ(all(CheckBuiltRows(entries, changed, key)),
+              "row 1 (source line 2): 编号 differs from the source: \"7\"\n"
+              "row 2 (source line 3): 标题 differs from the source: \"中脘 Zhongwan\"\n"
+              "row 3 (source line 4): 内容2 deciphers to other text than the source's\n");
+
+    EXPECT_NE(all(CheckBuiltRows(entries, rows, "726")).find("row 1 (source line 2): 内容2 deciphers"), std::string::npos)
+        << "another key";
+
+    changed = rows;
+    changed.pop_back();
+    changed[0].pop_back();
+    EXPECT_EQ(all(CheckBuiltRows(entries, changed, key)),
+              "the database holds 2 rows, the source 3 entries\nrow 1 (source line 2): 4 columns, not 5\n");
 }
 
 TEST_F(EditionRules, wrongCount_reported)
