@@ -184,7 +184,7 @@ QRectF placeLabel(const QImage &silhouette, QSizeF size, QPointF dot, const std:
                     return box.adjusted(-DotRadius, -DotRadius, DotRadius, DotRadius).contains(p);
                 }))
                 continue;
-            const double score = bodyCover(silhouette, box) * 100 + distance * 0.08 + std::abs(dir.y()) * 1.5;
+            const double score = bodyCover(silhouette, box) * 15 + distance * 0.12 + std::abs(dir.y()) * 1.5;
             if (score < bestScore) {
                 bestScore = score;
                 best = box;
