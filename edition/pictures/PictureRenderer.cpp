@@ -150,7 +150,7 @@ double bodyCover(const QImage &silhouette, const QRectF &box)
     for (double y = box.top(); y <= box.bottom(); y += 3)
         for (double x = box.left(); x <= box.right(); x += 3) {
             ++total;
-            if (silhouette.pixelIndex(int(x), int(y)) != 0)
+            if (qRed(silhouette.pixel(int(x), int(y))) > 127)
                 ++inside;
         }
     return total ? double(inside) / total : 0;
@@ -249,19 +249,9 @@ const PictureRenderer::DrawnView &PictureRenderer::drawnView(const BodyView &vie
         painter.drawText(QPointF(8, 8 + QFontMetricsF(captionFont_).ascent()), caption(view));
     }
 
-    QImage mask(PictureWidth, PictureHeight, QImage::Format_Indexed8);
-    mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    mask.fill(0);
-    {
-        QImage cover(PictureWidth, PictureHeight, QImage::Format_RGB32);
-        cover.fill(Qt::black);
-        QPainter painter(&cover);
-        painter.fillPath(silhouette, Qt::white);
-        painter.end();
-        for (int y = 0; y < PictureHeight; ++y)
-            for (int x = 0; x < PictureWidth; ++x)
-                mask.setPixel(x, y, qRed(cover.pixel(x, y)) > 127 ? 1 : 0);
-    }
+    QImage mask(PictureWidth, PictureHeight, QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    QPainter(&mask).fillPath(silhouette, Qt::white);
     return drawnViews_.emplace(view.id, DrawnView{picture, mask}).first->second;
 }
 

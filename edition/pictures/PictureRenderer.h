@@ -26,7 +26,7 @@ public:
 private:
     struct DrawnView {
         QImage picture;    // the view without any point
-        QImage silhouette; // where the body is (nonzero), for placing labels
+        QImage silhouette; // white where the body is, for placing labels
     };
     const DrawnView &drawnView(const BodyView &view);
     static QString caption(const BodyView &view);
