@@ -121,9 +121,12 @@ QString checkContent2(EntryCheck &check, const QString &content)
     return nameSection;
 }
 
+// The title is stored and shown as Unicode and never passes through the code
+// page; its pinyin may need capitals with tone marks (Èrjiān), which code
+// page 936 lacks.
 void checkCodePage(EntryCheck &check, const SourceEntry &entry)
 {
-    for (const Column column : {Title, Content1, Content2, Picture}) {
+    for (const Column column : {Content1, Content2, Picture}) {
         const auto &value = field(entry, column);
         if (!value || Utf8ToAnsi(*value))
             continue;
