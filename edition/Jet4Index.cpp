@@ -9,12 +9,13 @@ namespace jet4 {
 
 namespace {
 
-// Sort codes of the letters, case folded, as Access 2000 writes them into the
-// catalog's name index.
+// Sort codes of the letters, case folded, as Access 2000 writes them into its
+// text indexes (v, w, x and z never appear in a catalog name: left out
+// rather than guessed).
 std::uint8_t LetterSortCode(char16_t c)
 {
     static constexpr std::uint8_t codes[26] = {
-        0x4A, 0x4C, 0x4D, 0x4F, 0x51, 0x53, 0x55, 0x57, 0x59, 0x5B, 0,    0x5E, 0x60,
+        0x4A, 0x4C, 0x4D, 0x4F, 0x51, 0x53, 0x55, 0x57, 0x59, 0x5B, 0x5C, 0x5E, 0x60,
         0x62, 0x64, 0x66, 0x68, 0x69, 0x6B, 0x6D, 0x6F, 0,    0,    0,    0x76, 0};
     std::uint8_t code = 0;
     if (c >= u'a' && c <= u'z')

@@ -2,12 +2,22 @@
 
 #include "ByteOrder.h"
 
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 
 namespace jet4 {
 
 namespace {
+
+std::u16string CaseFolded(std::u16string name)
+{
+    for (auto &c : name)
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+    return name;
+}
 
 void AppendName(std::string &out, const std::u16string &name)
 {
@@ -111,10 +121,16 @@ Page EncodeTableDefinition(const TableSchema &table, const TablePlacement &place
         AppendName(d, c.name);
     for (std::size_t i = 0; i < table.indexes.size(); ++i)
         d += RealIndexDescriptor(table.indexes[i], placement.indexes[i]);
-    for (std::size_t i = 0; i < table.indexes.size(); ++i)
-        d += LogicalIndexDescriptor(table.indexes[i], static_cast<std::uint32_t>(i));
-    for (const auto &index : table.indexes)
-        AppendName(d, index.name);
+    // Access lists the indexes by name; each keeps its number.
+    std::vector<std::uint32_t> byName(table.indexes.size());
+    std::iota(byName.begin(), byName.end(), 0u);
+    std::sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return CaseFolded(table.indexes[a].name) < CaseFolded(table.indexes[b].name);
+    });
+    for (const auto i : byName)
+        d += LogicalIndexDescriptor(table.indexes[i], i);
+    for (const auto i : byName)
+        AppendName(d, table.indexes[i].name);
     for (const auto &lv : placement.longValues) {
         AppendU16(d, lv.column);
         AppendU32(d, lv.usedPagesMap);
