@@ -91,10 +91,9 @@ std::vector<IndexPage> FillLevel(PageType type, std::vector<std::string> entries
 
 void AppendIndexKey(std::string &key, const ColumnSchema &column, const Value &value)
 {
-    if (std::holds_alternative<Null>(value)) {
-        AppendU8(key, 0x00);
-        return;
-    }
+    // Our indexed columns never hold NULL; the key form of NULL is left unwritten.
+    if (std::holds_alternative<Null>(value))
+        throw std::logic_error("no index key for NULL");
     AppendU8(key, IndexKeyAscending);
     switch (column.type) {
     case ColumnType::Long:

@@ -11,6 +11,14 @@ namespace jet4 {
 
 namespace {
 
+// Each fixed-size part is checked against the format's size for it.
+std::string Sized(std::string part, std::size_t size)
+{
+    if (part.size() != size)
+        throw std::logic_error("a definition part of the wrong size");
+    return part;
+}
+
 std::u16string CaseFolded(std::u16string name)
 {
     for (auto &c : name)
@@ -48,7 +56,7 @@ std::string ColumnDescriptor(const ColumnSchema &c, std::uint16_t sortOrder)
     AppendU32(d, 0);
     AppendU16(d, c.fixedLength ? c.fixedOffset : 0);
     AppendU16(d, c.storedLength);
-    return d;
+    return Sized(std::move(d), ColumnDescriptorSize);
 }
 
 std::string RealIndexDescriptor(const IndexSchema &index, const IndexPlacement &placement)
@@ -67,7 +75,7 @@ std::string RealIndexDescriptor(const IndexSchema &index, const IndexPlacement &
     AppendU32(d, 0);
     AppendU8(d, index.flags);
     d.append(5, '\0');
-    return d;
+    return Sized(std::move(d), RealIndexDescriptorSize);
 }
 
 std::string LogicalIndexDescriptor(const IndexSchema &index, std::uint32_t number)
@@ -84,7 +92,7 @@ std::string LogicalIndexDescriptor(const IndexSchema &index, std::uint32_t numbe
     AppendU8(d, 0x04);
     AppendU8(d, index.primaryKey ? 1 : 0);
     AppendU32(d, 0);
-    return d;
+    return Sized(std::move(d), LogicalIndexDescriptorSize);
 }
 
 } // namespace
@@ -111,9 +119,11 @@ Page EncodeTableDefinition(const TableSchema &table, const TablePlacement &place
     PutU32(head, 0x3B, placement.freeSpaceMap);
 
     for (const auto &p : placement.indexes) {
-        AppendU32(d, 0);
-        AppendU32(d, p.entryCount);
-        AppendU32(d, 0);
+        std::string stat;
+        AppendU32(stat, 0);
+        AppendU32(stat, p.entryCount);
+        AppendU32(stat, 0);
+        d += Sized(std::move(stat), RealIndexStatSize);
     }
     for (const auto &c : table.columns)
         d += ColumnDescriptor(c, sortOrder);
