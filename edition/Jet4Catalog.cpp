@@ -98,7 +98,9 @@ std::vector<std::vector<Value>> CatalogRows(const CatalogPages &pages, std::u16s
     std::int64_t accessId = FirstAccessObject;
     for (const auto *name : accessContainers)
         add(accessId++, RootContainer, name, Container, date, UserOwner, std::int64_t{0});
-    for (const auto *name : {u"AccessLayout", u"SummaryInfo", u"UserDefined"})
+    // Access adds a document AccessLayout later, with the layout of its own
+    // window: not part of a new database.
+    for (const auto *name : {u"SummaryInfo", u"UserDefined"})
         add(accessId++, DatabasesContainer, name, Document, date, UserOwner, std::int64_t{0});
     add(std::int64_t{pages.accessObjects}, TablesContainer, u"MSysAccessObjects", Table, date, UserOwner,
         HiddenSystemTableFlags);
