@@ -43,6 +43,8 @@ std::string ColumnDescriptor(const ColumnSchema &c, std::uint16_t sortOrder)
         flags |= ColumnAutoNumber;
     if (c.systemMarker)
         flags |= ColumnSystemMarker;
+    if (c.accountMarker)
+        flags |= ColumnAccountMarker;
     std::string d;
     AppendU8(d, static_cast<std::uint8_t>(c.type));
     AppendU32(d, TableMagic);
