@@ -28,21 +28,19 @@ Value TextOrNull(const std::optional<std::string> &utf8)
     return Utf8ToUtf16(*utf8);
 }
 
-// Access keeps on page 1 a map of every page in use and an empty map of
-// free pages; both start at page 0 and cover 512 pages.
-Page GlobalUsageMapPageContent()
+// Page 1 holds two maps, as Access keeps them: the free pages, and an empty
+// map whose use Access does not show.
+Page GlobalUsageMapPageContent(const std::string &freePages)
 {
-    std::string allUsed, noneFree;
-    for (auto *map : {&allUsed, &noneFree}) {
-        AppendU8(*map, UsageMapInline);
-        AppendU32(*map, 0);
-    }
-    allUsed.append(UsageMapInlineBytes, '\xFF');
-    noneFree.append(UsageMapInlineBytes, '\0');
+    std::string emptyMap;
+    AppendU8(emptyMap, UsageMapInline);
+    AppendU32(emptyMap, 0);
+    emptyMap.append(UsageMapInlineBytes, '\0');
+    const std::string &second = emptyMap;
     Page page{};
     std::size_t lowest = PageSize;
     std::uint16_t slot = 0;
-    for (const auto *map : {&allUsed, &noneFree}) {
+    for (const auto *map : {&freePages, &second}) {
         lowest -= map->size();
         std::copy(map->begin(), map->end(), page.begin() + static_cast<std::ptrdiff_t>(lowest));
         PutU16(page, DataPageHeaderSize + 2 * slot++, static_cast<std::uint16_t>(lowest));
@@ -113,7 +111,7 @@ void EditionDatabaseWriter::Commit()
     for (std::size_t i = 0; i < std::size(tables); ++i)
         file_->Write(tables[i]->DefinitionPage(),
                      EncodeTableDefinition(tables[i]->Schema(), placements[i], SortOrderChinesePrc));
-    file_->Write(GlobalUsageMapPage, GlobalUsageMapPageContent());
+    file_->Write(GlobalUsageMapPage, GlobalUsageMapPageContent(EncodeFreePageMap(*file_)));
     file_->Write(HeaderPage, EncodeHeaderPage(CodePageChinesePrc, SortOrderChinesePrc, creationDate_));
     file_->Commit();
 }
