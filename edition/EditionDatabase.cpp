@@ -1,6 +1,5 @@
 #include "EditionDatabase.h"
 
-#include "ByteOrder.h"
 #include "Jet4Catalog.h"
 #include "Jet4Header.h"
 #include "Jet4Table.h"
@@ -26,31 +25,6 @@ Value TextOrNull(const std::optional<std::string> &utf8)
     if (!utf8)
         return Null{};
     return Utf8ToUtf16(*utf8);
-}
-
-// Page 1 holds two maps, as Access keeps them: the free pages, and an empty
-// map whose use Access does not show.
-Page GlobalUsageMapPageContent(const std::string &freePages)
-{
-    std::string emptyMap;
-    AppendU8(emptyMap, UsageMapInline);
-    AppendU32(emptyMap, 0);
-    emptyMap.append(UsageMapInlineBytes, '\0');
-    const std::string &second = emptyMap;
-    Page page{};
-    std::size_t lowest = PageSize;
-    std::uint16_t slot = 0;
-    for (const auto *map : {&freePages, &second}) {
-        lowest -= map->size();
-        std::copy(map->begin(), map->end(), page.begin() + static_cast<std::ptrdiff_t>(lowest));
-        PutU16(page, DataPageHeaderSize + 2 * slot++, static_cast<std::uint16_t>(lowest));
-    }
-    PutU8(page, 0, static_cast<std::uint8_t>(PageType::Data));
-    PutU8(page, 1, 0x01);
-    PutU16(page, 2, static_cast<std::uint16_t>(lowest - DataPageHeaderSize - 2 * slot));
-    PutU32(page, 4, GlobalUsageMapPage);
-    PutU16(page, DataPageRowCountOffset, slot);
-    return page;
 }
 
 } // namespace
@@ -111,7 +85,12 @@ void EditionDatabaseWriter::Commit()
     for (std::size_t i = 0; i < std::size(tables); ++i)
         file_->Write(tables[i]->DefinitionPage(),
                      EncodeTableDefinition(tables[i]->Schema(), placements[i], SortOrderChinesePrc));
-    file_->Write(GlobalUsageMapPage, GlobalUsageMapPageContent(EncodeFreePageMap(*file_)));
+    // Page 1 holds the map of free pages, made after the last allocation, and
+    // an empty map, as Access keeps them.
+    RecordPageStream globalMaps(*file_, GlobalUsageMapPage, RecordPageKind::Rows, GlobalUsageMapPage);
+    globalMaps.Place(EncodeFreePageMap(*file_));
+    globalMaps.Place(EncodeUsageMap(*file_, {}));
+    globalMaps.Flush();
     file_->Write(HeaderPage, EncodeHeaderPage(CodePageChinesePrc, SortOrderChinesePrc, creationDate_));
     file_->Commit();
 }

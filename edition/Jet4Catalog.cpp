@@ -28,7 +28,8 @@ const Bytes UserOwner{"\xA6\x33", 2};
 std::vector<Value> Row(std::int64_t id, std::int64_t parent, std::u16string name, std::int64_t type, double date,
                        const Bytes &owner, std::int64_t flags, Value properties = Null{})
 {
-    std::vector<Value> row(CatalogTableSchema().columns.size(), Null{});
+    static const std::size_t columns = CatalogTableSchema().columns.size();
+    std::vector<Value> row(columns, Null{});
     row[0] = id;
     row[1] = parent;
     row[2] = std::move(name);
