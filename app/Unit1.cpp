@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Application.h"
 #include "MessageBox.h"
 #include "WindowFont.h"
 #include "res.h"
@@ -80,8 +81,8 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
     ADOQuery1.addText(DesignedQueryText);
     ui->DBGrid1->setDataSource(&DataSource1);
 
-    connect(ui->Button_Refresh, &QPushButton::clicked, this, &TForm1::Button_RefreshClick);
-    connect(ui->Button_Close, &QPushButton::clicked, this, &TForm1::Button_CloseClick);
+    connect(ui->Button_Refresh, &QPushButton::clicked, this, Handler(this, &TForm1::Button_RefreshClick));
+    connect(ui->Button_Close, &QPushButton::clicked, this, Handler(this, &TForm1::Button_CloseClick));
 
     FormCreate();
 }
@@ -102,7 +103,8 @@ void TForm1::FormCreate()
         ADOQuery1.addText(DesignedQueryText);
         ADOQuery1.open();
         ShowCountText();
-        ui->Button_Refresh->click();
+        // The click's handler itself, so that what it raises meets this guard.
+        Button_RefreshClick();
         HookGrid();
     } catch (...) {
         ShowMessage(QStringLiteral("程序发生未知错误,请联系客服！"));
@@ -132,7 +134,7 @@ void TForm1::Button_CloseClick()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    Handler(this, &TForm1::FormClose)();
     event->accept();
 }
 
@@ -167,9 +169,14 @@ void TForm1::HookGrid()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (OldGridWnd && (watched == ui->DBGrid1 || watched == ui->DBGrid1->viewport()))
+    if (!OldGridWnd || (watched != ui->DBGrid1 && watched != ui->DBGrid1->viewport()))
+        return QWidget::eventFilter(watched, event);
+    try {
         return GridWindowProc(watched, event);
-    return QWidget::eventFilter(watched, event);
+    } catch (...) {
+        ShowException();
+        return true;
+    }
 }
 
 // One row per turn of the wheel, whatever its size: toward the user the next
