@@ -1,0 +1,121 @@
+#include "EditionDatabase.h"
+
+#include "ByteOrder.h"
+#include "Jet4Catalog.h"
+#include "Jet4Header.h"
+#include "Jet4Table.h"
+#include "Jet4TableDefinition.h"
+#include "Jet4Text.h"
+#include "Jet4UsageMap.h"
+
+#include <vector>
+
+namespace jet4 {
+
+namespace {
+
+// Page numbers fixed for every edition: header, global usage map, then one
+// definition page per table, the catalog's at page 2.
+constexpr std::uint32_t HeaderPage = 0;
+constexpr std::uint32_t GlobalUsageMapPage = 1;
+constexpr CatalogPages DefinitionPages{2, 3, 4, 5, 6, 7};
+constexpr std::uint32_t ReservedPages = 8;
+
+Value TextOrNull(const std::optional<std::string> &utf8)
+{
+    if (!utf8)
+        return Null{};
+    return Utf8ToUtf16(*utf8);
+}
+
+// Access keeps on page 1 a map of every page in use and an empty map of
+// free pages; both start at page 0 and cover 512 pages.
+Page GlobalUsageMapPageContent()
+{
+    std::string allUsed, noneFree;
+    for (auto *map : {&allUsed, &noneFree}) {
+        AppendU8(*map, UsageMapInline);
+        AppendU32(*map, 0);
+    }
+    allUsed.append(UsageMapInlineBytes, '\xFF');
+    noneFree.append(UsageMapInlineBytes, '\0');
+    Page page{};
+    std::size_t lowest = PageSize;
+    std::uint16_t slot = 0;
+    for (const auto *map : {&allUsed, &noneFree}) {
+        lowest -= map->size();
+        std::copy(map->begin(), map->end(), page.begin() + static_cast<std::ptrdiff_t>(lowest));
+        PutU16(page, DataPageHeaderSize + 2 * slot++, static_cast<std::uint16_t>(lowest));
+    }
+    PutU8(page, 0, static_cast<std::uint8_t>(PageType::Data));
+    PutU8(page, 1, 0x01);
+    PutU16(page, 2, static_cast<std::uint16_t>(lowest - DataPageHeaderSize - 2 * slot));
+    PutU32(page, 4, GlobalUsageMapPage);
+    PutU16(page, DataPageRowCountOffset, slot);
+    return page;
+}
+
+} // namespace
+
+EditionDatabaseWriter::EditionDatabaseWriter(const std::filesystem::path &target, double creationDate)
+    : creationDate_(creationDate), file_(std::make_unique<PageFile>(target))
+{
+    file_->Allocate(ReservedPages);
+    catalog_ = std::make_unique<TableWriter>(*file_, CatalogTableSchema(), DefinitionPages.catalog);
+    const TableSchema entrySchema = EntryTableSchema();
+    for (const auto &row : CatalogRows(DefinitionPages, entrySchema.name, creationDate_))
+        catalog_->Append(row);
+    catalog_->Flush();
+    entries_ = std::make_unique<TableWriter>(*file_, entrySchema, DefinitionPages.userTable);
+}
+
+EditionDatabaseWriter::~EditionDatabaseWriter() = default;
+
+void EditionDatabaseWriter::Append(const EntryRow &row)
+{
+    entries_->Append({std::int64_t{row.number}, TextOrNull(row.title), TextOrNull(row.summary),
+                      TextOrNull(row.content), TextOrNull(row.picture)});
+}
+
+void EditionDatabaseWriter::Commit()
+{
+    entries_->Flush();
+    TableWriter accessControl(*file_, AccessControlTableSchema(), DefinitionPages.accessControl);
+    TableWriter queries(*file_, QueryTableSchema(), DefinitionPages.queries);
+    TableWriter relationships(*file_, RelationshipTableSchema(), DefinitionPages.relationships);
+    TableWriter accessObjects(*file_, AccessObjectTableSchema(), DefinitionPages.accessObjects);
+    TableWriter *tables[] = {catalog_.get(), &accessControl, &queries, &relationships, &accessObjects, entries_.get()};
+
+    // Usage maps are rows of their own pages (owner 0); every map is placed
+    // before any definition is written, since the definitions point to them.
+    RecordPageStream maps(*file_, 0, RecordPageKind::Rows);
+    const auto placeMap = [&](const std::vector<std::uint32_t> &pages) {
+        return maps.Place(EncodeUsageMap(*file_, pages));
+    };
+    std::vector<TablePlacement> placements;
+    for (TableWriter *table : tables) {
+        TablePlacement p;
+        p.rowCount = table->RowCount();
+        p.lastAutoNumber = table->LastAutoNumber();
+        p.usedPagesMap = placeMap(table->DataPages());
+        p.freeSpaceMap = placeMap({});
+        for (std::size_t i = 0; i < table->Schema().indexes.size(); ++i) {
+            const auto written = WriteIndexPages(*file_, table->DefinitionPage(), table->TakeIndexEntries(i));
+            p.indexes.push_back({written.rootPage, placeMap(written.pages), table->RowCount()});
+        }
+        for (const auto &c : table->Schema().columns)
+            if (IsLongValue(c.type))
+                p.longValues.push_back({c.number, placeMap(table->LongValuePages(c.number)), placeMap({})});
+        placements.push_back(std::move(p));
+    }
+    maps.Flush();
+
+    for (std::size_t i = 0; i < std::size(tables); ++i)
+        file_->Write(tables[i]->DefinitionPage(),
+                     EncodeTableDefinition(tables[i]->Schema(), placements[i], SortOrderChinesePrc));
+    file_->Write(GlobalUsageMapPage, GlobalUsageMapPageContent());
+    file_->Write(HeaderPage, EncodeHeaderPage(CodePageChinesePrc, SortOrderChinesePrc, creationDate_));
+    file_->Commit();
+}
+
+} // namespace jet4

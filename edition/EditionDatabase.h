@@ -1,0 +1,48 @@
+#pragma once
+// Writes an edition: a Jet 4 database holding the system tables of an empty
+// Access 2000 database and the table `data`, with its rows streamed to disk
+// as they are appended.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace jet4 {
+
+class PageFile;
+class TableWriter;
+
+// One row of `data`; texts are UTF-8, nullopt is NULL.
+struct EntryRow {
+    std::int32_t number = 0;
+    std::optional<std::string> title;
+    std::optional<std::string> summary;  // 内容1
+    std::optional<std::string> content;  // 内容2, stored as given
+    std::optional<std::string> picture;
+};
+
+class EditionDatabaseWriter {
+public:
+    // creationDate in Jet's form (days since 1899-12-30); it goes into the
+    // header and the catalog.
+    EditionDatabaseWriter(const std::filesystem::path &target, double creationDate);
+    ~EditionDatabaseWriter();
+
+    // Rows keep the order in which they are appended. Throws
+    // std::invalid_argument for a value the table cannot hold.
+    void Append(const EntryRow &row);
+
+    // Finishes the file and renames it into place. Without Commit nothing
+    // appears at the target.
+    void Commit();
+
+private:
+    double creationDate_;
+    std::unique_ptr<PageFile> file_;
+    std::unique_ptr<TableWriter> catalog_;
+    std::unique_ptr<TableWriter> entries_;
+};
+
+} // namespace jet4

@@ -1,0 +1,110 @@
+#include "EditionSource.h"
+
+#include "Jet4Text.h"
+
+#include <array>
+#include <charconv>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::array<const char *, 5> FieldNames = {"编号", "标题", "内容1", "内容2", "图片"};
+enum Field { Number, Title, Summary, Content, Picture };
+
+std::vector<std::string_view> SplitTabs(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    for (;;) {
+        const auto tab = line.find('\t');
+        fields.push_back(line.substr(0, tab));
+        if (tab == std::string_view::npos)
+            return fields;
+        line.remove_prefix(tab + 1);
+    }
+}
+
+} // namespace
+
+EditionSourceReader::EditionSourceReader(const std::filesystem::path &path) : path_(path), in_(path, std::ios::binary)
+{
+    std::error_code ec;
+    if (!in_ || std::filesystem::is_directory(path, ec))
+        throw SourceError(path.string() + ": cannot read the edition source");
+    std::string header;
+    std::getline(in_, header);
+    ++line_;
+    if (header.starts_with("\xEF\xBB\xBF"))
+        header.erase(0, 3);
+    if (header.ends_with('\r'))
+        header.pop_back();
+    if (header != EditionSourceHeader)
+        Fail(1, nullptr, std::string("the first line must name the fields: ") + EditionSourceHeader);
+}
+
+void EditionSourceReader::Fail(std::size_t line, const char *field, const std::string &what) const
+{
+    std::string message = path_.string() + ":" + std::to_string(line) + ": ";
+    if (field)
+        message += std::string("field ") + field + ": ";
+    throw SourceError(message + what);
+}
+
+std::optional<SourceEntry> EditionSourceReader::Next()
+{
+    std::string line;
+    if (!std::getline(in_, line)) {
+        if (in_.bad())
+            Fail(line_ + 1, nullptr, "cannot read the edition source");
+        return std::nullopt;
+    }
+    ++line_;
+    if (line.ends_with('\r'))
+        line.pop_back();
+
+    const auto raw = SplitTabs(line);
+    if (raw.size() != FieldNames.size())
+        Fail(line_, nullptr, "expected 5 fields separated by TAB, found " + std::to_string(raw.size()));
+
+    std::array<std::optional<std::string>, 5> fields;
+    for (std::size_t f = 0; f < raw.size(); ++f) {
+        if (raw[f] == "\\N")
+            continue;
+        std::string value;
+        for (std::size_t i = 0; i < raw[f].size(); ++i) {
+            if (raw[f][i] != '\\') {
+                value.push_back(raw[f][i]);
+                continue;
+            }
+            const char escaped = i + 1 < raw[f].size() ? raw[f][++i] : '\0';
+            switch (escaped) {
+            case 't': value.push_back('\t'); break;
+            case 'n': value.push_back('\n'); break;
+            case '\\': value.push_back('\\'); break;
+            default: Fail(line_, FieldNames[f], "unknown escape: a backslash must start \\t, \\n, \\\\ or a whole \\N");
+            }
+        }
+        try {
+            const auto units = jet4::Utf8ToUtf16(value).size();
+            if ((f == Title || f == Picture) && units > EditionTextColumnCharacters)
+                Fail(line_, FieldNames[f], "longer than 50 characters (" + std::to_string(units) + ")");
+        } catch (const std::invalid_argument &) {
+            Fail(line_, FieldNames[f], "not valid UTF-8");
+        }
+        fields[f] = std::move(value);
+    }
+
+    SourceEntry entry{line_, 0, fields[Title], fields[Summary], fields[Content], fields[Picture]};
+    const auto &number = fields[Number];
+    const char *end = number ? number->data() + number->size() : nullptr;
+    if (!number || number->empty() || std::from_chars(number->data(), end, entry.number).ptr != end)
+        Fail(line_, FieldNames[Number], "not a whole number from " +
+                                            std::to_string(std::numeric_limits<std::int32_t>::min()) + " to " +
+                                            std::to_string(std::numeric_limits<std::int32_t>::max()));
+    if (const auto &picture = entry.picture) {
+        if (picture->find_first_of("/\\:") != std::string::npos || *picture == "." || *picture == "..")
+            Fail(line_, FieldNames[Picture], "a bare file name without any folder part is needed, not \"" + *picture + "\"");
+    }
+    return entry;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The edition source: UTF-8 text, a header line naming the five fields, then
+// one entry per line with the fields separated by TAB. Inside a field \t, \n
+// and \\ stand for TAB, line break and backslash; a field of just \N is NULL.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+inline constexpr char EditionSourceHeader[] = "编号\t标题\t内容1\t内容2\t图片";
+inline constexpr std::size_t EditionTextColumnCharacters = 50;
+
+// An error that names where it was found: "file:line: field 标题: what".
+class SourceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct SourceEntry {
+    std::size_t line = 0;
+    std::int32_t number = 0;
+    std::optional<std::string> title;
+    std::optional<std::string> summary;  // 内容1
+    std::optional<std::string> content;  // 内容2, plain text
+    std::optional<std::string> picture;
+};
+
+class EditionSourceReader {
+public:
+    // Throws SourceError when the file cannot be read or its header is wrong.
+    explicit EditionSourceReader(const std::filesystem::path &path);
+
+    // The next entry, checked field by field; nullopt at the end.
+    std::optional<SourceEntry> Next();
+
+    // For errors found later about an entry of this file.
+    [[noreturn]] void Fail(std::size_t line, const char *field, const std::string &what) const;
+
+private:
+    std::filesystem::path path_;
+    std::ifstream in_;
+    std::size_t line_ = 0;
+};

@@ -1,0 +1,108 @@
+#pragma once
+// The numbers of the Jet 4 (Access 2000) file format that the writer emits,
+// kept in one place. FORMAT.md describes what they mean page by page.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace jet4 {
+
+inline constexpr std::size_t PageSize = 4096;
+
+// First byte of every page.
+enum class PageType : std::uint8_t {
+    DatabaseHeader = 0x00,
+    Data = 0x01,
+    TableDefinition = 0x02,
+    IndexNode = 0x03,
+    IndexLeaf = 0x04,
+    UsageBitmap = 0x05,
+};
+
+enum class ColumnType : std::uint8_t {
+    Boolean = 0x01,
+    Byte = 0x02,
+    Integer = 0x03,   // 16-bit
+    Long = 0x04,      // 32-bit
+    DateTime = 0x08,  // days since 1899-12-30 as a double
+    Binary = 0x09,
+    Text = 0x0A,
+    Ole = 0x0B,
+    Memo = 0x0C,
+    ProjectData = 0x11,
+};
+
+// Column descriptor flags (byte 15 of a descriptor).
+inline constexpr std::uint8_t ColumnFixedLength = 0x01;
+inline constexpr std::uint8_t ColumnUpdatable = 0x02;
+inline constexpr std::uint8_t ColumnAutoNumber = 0x04;
+// Set by Access on the columns of its own system tables.
+inline constexpr std::uint8_t ColumnSystemMarker = 0x10;
+// Byte 16 of a descriptor: the column stores text in the compressed form.
+inline constexpr std::uint8_t ColumnCompressedUnicode = 0x01;
+
+// Index flags (byte 46 of a real-index entry).
+inline constexpr std::uint8_t IndexUnique = 0x01;
+inline constexpr std::uint8_t IndexIgnoreNulls = 0x02;
+inline constexpr std::uint8_t IndexRequired = 0x08;
+// Always set by Access 2000 and later.
+inline constexpr std::uint8_t IndexModernMarker = 0x80;
+
+// Constants that Access writes into every definition.
+inline constexpr std::uint32_t TableMagic = 1625;
+inline constexpr std::uint32_t IndexMagic = 1923;
+inline constexpr std::uint8_t TableTypeSystem = 0x53;
+inline constexpr std::uint8_t TableTypeUser = 0x4E;
+
+// Chinese (PRC): locale of the sort order, and the code page that goes with it.
+inline constexpr std::uint16_t SortOrderChinesePrc = 2052;
+inline constexpr std::uint16_t CodePageChinesePrc = 936;
+
+// Header page (page 0).
+inline constexpr std::size_t HeaderMaskOffset = 0x18;
+inline constexpr std::size_t HeaderMaskLength = 128;
+inline constexpr std::uint8_t HeaderMaskKey[4] = {0xC7, 0xDA, 0x39, 0x6B};
+inline constexpr std::size_t HeaderVersionOffset = 0x14;
+inline constexpr std::size_t HeaderCodePageOffset = 0x3C;
+inline constexpr std::size_t HeaderPasswordOffset = 0x42;
+inline constexpr std::size_t HeaderPasswordLength = 40;
+inline constexpr std::size_t HeaderSortOrderOffset = 0x6E;
+inline constexpr std::size_t HeaderCreationDateOffset = 0x72;
+inline constexpr std::uint32_t VersionJet4 = 1;
+
+// Data pages.
+inline constexpr std::size_t DataPageHeaderSize = 14;
+inline constexpr std::size_t DataPageRowCountOffset = 0x0C;
+inline constexpr std::size_t DataPageMaxRows = 255;  // a record pointer's slot is one byte
+inline constexpr char LongValueTag[4] = {'L', 'V', 'A', 'L'};
+
+// Long values (memo, OLE).
+inline constexpr std::size_t LongValueHeaderSize = 12;
+inline constexpr std::uint32_t LongValueInline = 0x80000000;
+inline constexpr std::uint32_t LongValueSingleRecord = 0x40000000;
+inline constexpr std::size_t LongValueInlineMax = 64;
+inline constexpr std::size_t LongValueChunkMax = 4076;  // a whole page less header, slot and link
+
+// Table definition pages.
+inline constexpr std::size_t TableDefinitionHeaderSize = 0x3F;
+inline constexpr std::size_t ColumnDescriptorSize = 25;
+inline constexpr std::size_t RealIndexStatSize = 12;
+inline constexpr std::size_t RealIndexDescriptorSize = 52;
+inline constexpr std::size_t LogicalIndexDescriptorSize = 28;
+inline constexpr std::size_t IndexMaxColumns = 10;
+
+// Index pages.
+inline constexpr std::size_t IndexPageEntryStart = 0x1E0;
+inline constexpr std::size_t IndexPageBitmapOffset = 0x1B;
+inline constexpr std::uint8_t IndexKeyAscending = 0x7F;
+
+// Usage maps.
+inline constexpr std::uint8_t UsageMapInline = 0x00;
+inline constexpr std::uint8_t UsageMapReference = 0x01;
+inline constexpr std::size_t UsageMapInlineBytes = 64;  // what Access writes
+inline constexpr std::size_t UsageBitmapPagesPerMap = (PageSize - 4) * 8;
+
+// Text compression: FF FE opens the compressed form.
+inline constexpr std::uint8_t CompressedTextMarker[2] = {0xFF, 0xFE};
+
+} // namespace jet4

@@ -1,0 +1,44 @@
+#pragma once
+// The output file, page by page. Pages are numbered as they are allocated and
+// may be written in any order; the whole file goes to a temporary name beside
+// the target and is renamed into place only by Commit, so a failed run never
+// leaves a half-written database behind.
+
+#include "Jet4Format.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+namespace jet4 {
+
+using Page = std::array<std::uint8_t, PageSize>;
+
+class PageFile {
+public:
+    explicit PageFile(std::filesystem::path target);
+    ~PageFile();
+    PageFile(const PageFile &) = delete;
+    PageFile &operator=(const PageFile &) = delete;
+
+    // The first of `count` consecutive new page numbers.
+    std::uint32_t Allocate(std::uint32_t count = 1);
+    void Write(std::uint32_t page, const Page &content);
+    std::uint32_t PageCount() const { return pageCount_; }
+
+    // Checks that every allocated page was written, then renames into place.
+    void Commit();
+
+private:
+    [[noreturn]] void Fail(const char *what) const;
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    std::ofstream out_;
+    std::uint32_t pageCount_ = 0;
+    std::uint32_t highestWritten_ = 0;
+    bool committed_ = false;
+};
+
+} // namespace jet4

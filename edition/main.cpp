@@ -1,0 +1,68 @@
+// orvessa-edition: makes the editions (Jet 4 databases) the program carries
+// and the tests and benchmarks read.
+//
+//   orvessa-edition build [--key KEY] [--raw-content] SOURCE OUT
+//   orvessa-edition synth [--key KEY] N OUT
+
+#include "EditionBuild.h"
+#include "orvessa_settings.h"
+
+#include <charconv>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char Usage[] = "usage: orvessa-edition build [--key KEY] [--raw-content] SOURCE OUT\n"
+                         "       orvessa-edition synth [--key KEY] N OUT\n";
+
+int UsageError(const std::string &what)
+{
+    std::cerr << "orvessa-edition: " << what << "\n" << Usage;
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2)
+        return UsageError("no command");
+    const std::string command = argv[1];
+    BuildOptions options{orvessa::settings::ContentKey, false, EditionCreationDate()};
+    std::vector<std::string> operands;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--key") == 0) {
+            if (++i == argc)
+                return UsageError("--key needs a value");
+            options.key = argv[i];
+        } else if (std::strcmp(argv[i], "--raw-content") == 0 && command == "build") {
+            options.rawContent = true;
+        } else if (argv[i][0] == '-' && argv[i][1] == '-') {
+            return UsageError(std::string("unknown option ") + argv[i]);
+        } else {
+            operands.emplace_back(argv[i]);
+        }
+    }
+    if ((command != "build" && command != "synth") || operands.size() != 2)
+        return UsageError(command == "build" || command == "synth" ? "needs two operands" : "unknown command " + command);
+
+    try {
+        if (command == "build") {
+            BuildEdition(operands[0], operands[1], options);
+        } else {
+            std::size_t entries = 0;
+            const std::string &n = operands[0];
+            if (std::from_chars(n.data(), n.data() + n.size(), entries).ptr != n.data() + n.size() || n.empty())
+                return UsageError("N must be a whole number, not " + n);
+            BuildSyntheticEdition(entries, operands[1], options);
+        }
+    } catch (const std::exception &e) {
+        std::cerr << "orvessa-edition: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

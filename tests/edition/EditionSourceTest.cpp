@@ -1,0 +1,67 @@
+// Reading the edition source: escapes, NULL and empty fields, line endings.
+
+#include "EditionSource.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+std::vector<SourceEntry> ReadAll(const std::filesystem::path &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+    EditionSourceReader reader(path);
+    std::vector<SourceEntry> entries;
+    while (auto e = reader.Next())
+        entries.push_back(*std::move(e));
+    return entries;
+}
+
+TEST(EditionSource, fields_unescaped_nullAndEmptyKeptApart)
+{
+    TempFolder folder;
+    const auto entries = ReadAll(folder / "s.tsv", std::string(EditionSourceHeader) +
+                                                       "\n7\ta\\tb\\nc\\\\d\t\\N\t\\\\N\t\n-3\t\\N\t\\n\t\\N\tx.gif\n");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].line, 2u);
+    EXPECT_EQ(entries[0].number, 7);
+    EXPECT_EQ(entries[0].title, "a\tb\nc\\d");
+    EXPECT_EQ(entries[0].summary, std::nullopt);
+    EXPECT_EQ(entries[0].content, "\\N");  // an escaped backslash, then N: text, not NULL
+    EXPECT_EQ(entries[0].picture, "");
+    EXPECT_EQ(entries[1].number, -3);
+    EXPECT_EQ(entries[1].title, std::nullopt);
+    EXPECT_EQ(entries[1].summary, "\n");
+    EXPECT_EQ(entries[1].picture, "x.gif");
+}
+
+TEST(EditionSource, windowsLineEndingsAndByteOrderMark_areAccepted)
+{
+    TempFolder folder;
+    const auto entries =
+        ReadAll(folder / "s.tsv", "\xEF\xBB\xBF" + std::string(EditionSourceHeader) + "\r\n1\t合谷 Hégǔ\t\t\tLI4.jpg\r\n");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].picture, "LI4.jpg");
+}
+
+TEST(EditionSource, titleOfExactly50Characters_isAccepted)
+{
+    TempFolder folder;
+    std::string title;
+    for (int i = 0; i < 50; ++i)
+        title += "穴";
+    const auto entries = ReadAll(folder / "s.tsv", std::string(EditionSourceHeader) + "\n1\t" + title + "\t\t\t\n");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].title, title);
+}
+
+TEST(EditionSource, blankLine_isAWrongFieldCount)
+{
+    TempFolder folder;
+    EXPECT_THROW(ReadAll(folder / "s.tsv", std::string(EditionSourceHeader) + "\n1\ta\t\t\t\n\n2\tb\t\t\t\n"),
+                 SourceError);
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// orvessa-edition as the build and outside checks call it: its databases,
+// its enciphering (checked with DecryptHexText and OpenSSL) and its errors.
+
+#include "PeerReaders.h"
+#include "TempFolder.h"
+#include "Unit_DESCrypt.h"
+#include "orvessa_settings.h"
+
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/des.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr char Header[] = "编号\t标题\t内容1\t内容2\t图片\n";
+
+// "合谷【主治】头痛<br>Hégǔ" and its code page 936 bytes.
+constexpr char PlainContent[] = "合谷【主治】头痛<br>Hégǔ";
+constexpr char PlainContentGbk[] = "\xBA\xCF\xB9\xC8\xA1\xBE\xD6\xF7\xD6\xCE\xA1\xBF\xCD\xB7\xCD\xB4"
+                                   "<br>H\xA8\xA6g\xA8\xB3";
+
+peers::CommandResult RunTool(const std::string &arguments)
+{
+    return peers::Run(peers::Quoted(ORVESSA_EDITION_TOOL) + " " + arguments + " 2>&1");
+}
+
+void WriteText(const std::filesystem::path &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadBytes(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string HexToBytes(const std::string &hex)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+// DES-ECB decryption by OpenSSL under the folded key.
+std::string DecipherWithOpenSsl(std::string cipher, const std::string &key)
+{
+    const auto folded = FoldKey(key);
+    DES_cblock opensslKey;
+    std::copy(folded.begin(), folded.end(), opensslKey);
+    DES_key_schedule schedule;
+    DES_set_key_unchecked(&opensslKey, &schedule);
+    std::string plain(cipher.size(), '\0');
+    for (std::size_t at = 0; at + 8 <= cipher.size(); at += 8)
+        DES_ecb_encrypt(reinterpret_cast<const_DES_cblock *>(cipher.data() + at),
+                        reinterpret_cast<DES_cblock *>(plain.data() + at), &schedule, DES_DECRYPT);
+    return plain;
+}
+
+class EditionTool : public ::testing::Test {
+protected:
+    TempFolder folder;
+    std::filesystem::path source = folder / "source.tsv";
+    std::filesystem::path out = folder / "out.mdb";
+
+    std::string StoredContentOfFirstRow()
+    {
+        const auto rows = peers::RowsByMdbExport(out, "data");
+        EXPECT_FALSE(rows.empty());
+        return rows.empty() ? "" : rows[0].at(3);
+    }
+};
+
+TEST_F(EditionTool, build_enciphersContent_asDecryptHexTextAndOpenSslDecipherIt)
+{
+    WriteText(source, std::string(Header) + "1\t合谷 Hégǔ\t【主治】头痛。\t" + PlainContent + "\tLI4.jpg\n");
+    const auto run = RunTool("build --key 123 " + peers::Quoted(source) + " " + peers::Quoted(out));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    const std::string hex = StoredContentOfFirstRow();
+    const std::string gbk = PlainContentGbk;
+    const std::size_t blocks = (gbk.size() + 7) / 8;
+    ASSERT_EQ(hex.size(), blocks * 16);
+    EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos) << hex;
+
+    EXPECT_EQ(DecryptHexText(hex, "123"), gbk);
+    std::string padded = gbk;
+    padded.resize(blocks * 8, '\0');
+    EXPECT_EQ(DecipherWithOpenSsl(HexToBytes(hex), "123"), padded);
+    EXPECT_NE(DecryptHexText(hex, "124"), gbk);
+}
+
+TEST_F(EditionTool, build_withoutKey_usesTheConfiguredContentKey)
+{
+    WriteText(source, std::string(Header) + "1\t合谷 Hégǔ\t\t" + PlainContent + "\tLI4.jpg\n");
+    ASSERT_EQ(RunTool("build " + peers::Quoted(source) + " " + peers::Quoted(out)).exitCode, 0);
+    EXPECT_EQ(DecryptHexText(StoredContentOfFirstRow(), orvessa::settings::ContentKey), PlainContentGbk);
+}
+
+TEST_F(EditionTool, build_withRawContent_storesContentAsGiven)
+{
+    WriteText(source, std::string(Header) + "1\t坏 Huài\t\t这不是十六进制\tLI4.jpg\n");
+    ASSERT_EQ(RunTool("build --raw-content " + peers::Quoted(source) + " " + peers::Quoted(out)).exitCode, 0);
+    EXPECT_EQ(StoredContentOfFirstRow(), "这不是十六进制");
+}
+
+TEST_F(EditionTool, build_isReproducible_givenSourceDateEpoch)
+{
+    WriteText(source, std::string(Header) + "1\t合谷 Hégǔ\t\t" + PlainContent + "\tLI4.jpg\n");
+    const auto again = folder / "again.mdb";
+    const std::string build = "SOURCE_DATE_EPOCH=1700000000 " + peers::Quoted(ORVESSA_EDITION_TOOL) + " build " +
+                              peers::Quoted(source) + " ";
+    ASSERT_EQ(peers::Run(build + peers::Quoted(out)).exitCode, 0);
+    ASSERT_EQ(peers::Run(build + peers::Quoted(again)).exitCode, 0);
+    EXPECT_EQ(ReadBytes(out), ReadBytes(again));
+}
+
+TEST_F(EditionTool, synth_writesEntriesOfTheShippedShape)
+{
+    ASSERT_EQ(RunTool("synth 25 " + peers::Quoted(out)).exitCode, 0);
+    const auto rows = peers::RowsByMdbExport(out, "data");
+    ASSERT_EQ(rows.size(), 25u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i][0], std::to_string(i + 1));
+        EXPECT_NE(rows[i][1].find(' '), std::string::npos);
+        EXPECT_TRUE(rows[i][2].starts_with("【主治】"));
+        EXPECT_GT(rows[i][3].size(), 4000u);  // a few KB enciphered
+        EXPECT_TRUE(DecryptHexText(rows[i][3], orvessa::settings::ContentKey).starts_with("\xA1\xBE\xD1\xA8\xC3\xFB\xA1\xBF"))
+            << "【穴名】 in code page 936";
+    }
+}
+
+struct SourceErrorCase {
+    const char *what;
+    std::string lines;  // after the header
+    std::vector<std::string> mentions;
+};
+
+TEST_F(EditionTool, build_badSource_namesFileLineAndField_andWritesNothing)
+{
+    const std::vector<SourceErrorCase> cases{
+        {"too few fields", "1\t合谷\t\t\n", {":2:", "5 fields"}},
+        {"too many fields", "1\t合谷\t\t\t\tx\n", {":2:", "5 fields"}},
+        {"title over 50 characters", "1\t" + std::string(51, 'T') + "\t\t\t\n", {":2:", "field 标题", "50"}},
+        {"picture in a folder", "1\t合谷\t\t\timages/LI4.jpg\n", {":2:", "field 图片"}},
+        {"picture in a Windows folder", "1\t合谷\t\t\tC:\\\\pics\\\\LI4.jpg\n", {":2:", "field 图片"}},
+        {"content outside code page 936", "1\t合谷\t\t笑😀\tLI4.jpg\n", {":2:", "field 内容2", "936"}},
+        {"number not a whole number", "一\t合谷\t\t\t\n", {":2:", "field 编号"}},
+        {"unknown escape", "1\t合\\q谷\t\t\t\n", {":2:", "field 标题", "escape"}},
+        {"bytes that are not UTF-8", "1\t\xC3\x28\t\t\t\n", {":2:", "field 标题", "UTF-8"}},
+        {"error after good lines", "1\t合谷\t\t\t\n2\t内关\t\t\t\n3\t关元\t\t\n", {":4:"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText(source, Header + c.lines);
+        const auto run = RunTool("build " + peers::Quoted(source) + " " + peers::Quoted(out));
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.output.find(source.string()), std::string::npos) << run.output;
+        for (const auto &m : c.mentions)
+            EXPECT_NE(run.output.find(m), std::string::npos) << m << " not in: " << run.output;
+        EXPECT_FALSE(std::filesystem::exists(out));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << "only the source";
+    }
+}
+
+TEST_F(EditionTool, build_wrongHeader_isAnErrorOnLine1)
+{
+    WriteText(source, "id\ttitle\tshort\tfull\tpicture\n1\ta\tb\tc\td\n");
+    const auto run = RunTool("build " + peers::Quoted(source) + " " + peers::Quoted(out));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find(source.string() + ":1:"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(EditionTool, build_unreadableSourceOrUnwritableTarget_namesTheFile_andWritesNothing)
+{
+    WriteText(source, std::string(Header) + "1\t合谷\t\t\t\n");
+    const auto missingSource = folder / "missing.tsv";
+    const auto unwritable = folder / "no-such-folder" / "out.mdb";
+    const std::vector<std::tuple<const char *, std::filesystem::path, std::filesystem::path, std::filesystem::path>>
+        cases{{"missing source", missingSource, out, missingSource},
+              {"source is a folder", folder.Path(), out, folder.Path()},
+              {"target folder missing", source, unwritable, unwritable}};
+    for (const auto &[what, from, to, named] : cases) {
+        SCOPED_TRACE(what);
+        const auto run = RunTool("build " + peers::Quoted(from) + " " + peers::Quoted(to));
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.output.find(named.string()), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(to));
+    }
+}
+
+TEST_F(EditionTool, commandLineMistakes_showUsage)
+{
+    for (const char *arguments : {"", "make a b", "build onlyone", "build --key", "synth many x", "build --frob a b"}) {
+        SCOPED_TRACE(arguments);
+        const auto run = RunTool(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.output.find("usage:"), std::string::npos) << run.output;
+    }
+}
+
+TEST(EditionFixtures, everyFixtureReadsBack_withItsRowCount)
+{
+    const std::vector<std::pair<const char *, std::size_t>> fixtures{
+        {"empty", 0}, {"small", 6}, {"nulls", 5}, {"long", 2}, {"badcontent", 4}, {"synth375", 375}};
+    for (const auto &[name, rows] : fixtures) {
+        SCOPED_TRACE(name);
+        const auto db = std::filesystem::path(ORVESSA_FIXTURE_DIR) / (std::string(name) + ".mdb");
+        EXPECT_EQ(peers::RowsByMdbExport(db, "data").size(), rows);
+    }
+}
+
+} // namespace
