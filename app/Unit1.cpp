@@ -34,7 +34,7 @@ QIcon ProgramIcon()
 {
     QIcon icon;
     for (int size : {16, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/assets/icon-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(QPixmap(QStringLiteral(":/assets/icon-%1.png").arg(size)));
     return icon;
 }
 
@@ -69,13 +69,15 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
     , ui(std::make_unique<Ui::TForm1>())
     , source_(std::move(source))
 {
-    setFont(WindowFont());
-    ui->setupUi(this);
+    // The window's own settings come first: each set later would be passed
+    // on to every component, which costs start-up time.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(WindowFont());
     setWindowIcon(ProgramIcon());
-    move(screen()->availableVirtualGeometry().center() - rect().center());
     SkinData1.apply(*this);
+    ui->setupUi(this);
+    move(screen()->availableVirtualGeometry().center() - rect().center());
 
     ADOTable1.addText(DesignedQueryText);
     ADOQuery1.addText(DesignedQueryText);
