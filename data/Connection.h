@@ -9,10 +9,28 @@
 namespace orvessa::data {
 
 // Every failure of the data layer: missing file, not a Jet 4 file, damaged file,
-// no table `data`, bad query text, an operation on a closed query.
+// no table `data`, bad query text, an operation on a closed query. what() is
+// the text shown to the user (Chinese, naming the file where there is one);
+// kind() lets a caller tell the failures apart without reading it.
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind {
+        BadConnectionString, // malformed, or a provider other than Jet 4
+        ConnectionOpen,      // the connection string changed while connected
+        MissingFile,
+        UnreadableFile,      // no permission, a folder, or in use by a writer
+        NotJet4,
+        Damaged,
+        NoDataTable,
+        BadQuery,            // does not parse, returns no rows, or parameters amiss
+        BadValue,            // an edit that does not fit its column
+        QueryClosed,
+    };
+    Error(Kind kind, const std::string &message) : std::runtime_error(message), kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+private:
+    Kind kind_;
 };
 
 class Query;

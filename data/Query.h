@@ -20,15 +20,16 @@ public:
     Query(const Query &) = delete;
     Query &operator=(const Query &) = delete;
 
-    // The query text, built line by line while the query is closed.
+    // The query text, built line by line; changing it closes an open query.
     void clearText();                       // also clears the parameters
     void addText(std::string_view line);
-    std::string text() const;
+    std::string text() const;               // the lines joined by '\n'
 
     // Binds a text value to the index-th `?` (from 0). Never part of the text.
     void setParameter(int index, std::string value);
 
-    void open();                            // opens the connection if needed
+    // Opens the connection if needed; nothing happens on an open query.
+    void open();
     void close();
     bool isOpen() const;
 
@@ -56,6 +57,7 @@ public:
 
 private:
     friend class Connection;
+    void detach();  // the connection is going away
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -1,0 +1,21 @@
+#pragma once
+// What a Connection holds while connected, shared with its queries.
+
+#include "data/Connection.h"
+#include "data/HeldFile.h"
+#include "data/WorkingDatabase.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvessa::data {
+
+struct Connection::State {
+    std::string connectionString;
+    std::unique_ptr<HeldFile> file;
+    std::unique_ptr<WorkingDatabase> database;
+    std::vector<Query *> queries;  // every query made on this connection
+};
+
+} // namespace orvessa::data

@@ -1,0 +1,27 @@
+#pragma once
+// The database file, open for as long as the connection is: a shared advisory
+// lock on it shows other copies of the program that it is in use, and closing
+// releases both.
+
+#include <string>
+#include <vector>
+
+namespace orvessa::data {
+
+class HeldFile {
+public:
+    // Throws Error (MissingFile, UnreadableFile) naming the file.
+    explicit HeldFile(std::string path);
+    ~HeldFile();
+    HeldFile(const HeldFile &) = delete;
+    HeldFile &operator=(const HeldFile &) = delete;
+
+    const std::string &path() const { return path_; }
+    std::vector<unsigned char> readAll() const;
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+} // namespace orvessa::data

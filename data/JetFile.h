@@ -1,0 +1,32 @@
+#pragma once
+// A Jet 4 database read through libmdb, from an image of the whole file held
+// in memory. The only place that knows libmdb: its silent NULLs and stderr
+// warnings become Error exceptions naming the file.
+
+#include "data/WorkingTable.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvessa::data {
+
+class JetFile {
+public:
+    // `path` names the file in error texts. Throws Error (NotJet4, Damaged).
+    JetFile(std::string path, std::vector<unsigned char> image);
+    ~JetFile();
+    JetFile(const JetFile &) = delete;
+    JetFile &operator=(const JetFile &) = delete;
+
+    // The user table of that name (ASCII letters in any case), whole.
+    // Throws Error (NoDataTable, Damaged).
+    WorkingTable readTable(std::string_view name);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace orvessa::data

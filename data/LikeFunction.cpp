@@ -1,0 +1,84 @@
+#include "data/LikeFunction.h"
+
+#include "data/LikePattern.h"
+#include "data/TextFold.h"
+#include "data/TextStore.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+namespace orvessa::data {
+namespace {
+
+std::string_view textOf(sqlite3_value *value)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    return {text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value))};
+}
+
+// The pattern compiled once per statement: SQLite keeps it with the pattern
+// argument for as long as that stays the same (a bound parameter does).
+struct CachedPattern {
+    std::string escape;
+    LikePattern pattern;
+};
+
+void like(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return;  // NULL result
+    }
+    if (sqlite3_value_type(argv[1]) == SQLITE_BLOB) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    std::string_view escape;
+    if (argc == 3) {
+        escape = textOf(argv[2]);
+        if (escape.empty() || utf8CharLength(escape) != escape.size()) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+    }
+    try {
+        auto *cached = static_cast<CachedPattern *>(sqlite3_get_auxdata(context, 0));
+        std::unique_ptr<CachedPattern> made;
+        if (!cached || cached->escape != escape) {
+            made = std::make_unique<CachedPattern>(
+                CachedPattern{std::string(escape), LikePattern(textOf(argv[0]), escape)});
+            cached = made.get();
+        }
+        const auto &texts = *static_cast<const TextStore *>(sqlite3_user_data(context));
+        const std::string_view value = textOf(argv[1]);
+        const auto stored = texts.find(value.data());
+        sqlite3_result_int(context, stored ? cached->pattern.matchesFolded(texts.folded(*stored))
+                                           : cached->pattern.matches(value));
+        if (made)
+            sqlite3_set_auxdata(context, 0, made.release(),
+                                [](void *p) { delete static_cast<CachedPattern *>(p); });
+    } catch (const std::bad_alloc &) {
+        sqlite3_result_error_nomem(context);
+    } catch (const std::length_error &) {
+        sqlite3_result_error_toobig(context);
+    }
+}
+
+} // namespace
+
+void registerLike(sqlite3 *db, const TextStore &texts)
+{
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    auto *data = const_cast<TextStore *>(&texts);
+    for (const int argc : {2, 3}) {
+        if (sqlite3_create_function_v2(db, "like", argc, flags, data, like, nullptr, nullptr,
+                                       nullptr) != SQLITE_OK)
+            throw std::bad_alloc();
+    }
+}
+
+} // namespace orvessa::data

@@ -1,0 +1,17 @@
+#pragma once
+// LIKE as the program's own SQL function, in place of SQLite's: `%` and `_`
+// over characters, case-, width- and tone-mark-insensitive (LikePattern.h).
+// A NULL on either side gives NULL, so it never matches; BLOBs never match.
+
+struct sqlite3;
+
+namespace orvessa::data {
+
+class TextStore;
+
+// Values whose bytes come from `texts` are compared by their folded forms
+// made in advance; any other value is folded on the spot. `texts` must
+// outlive db.
+void registerLike(sqlite3 *db, const TextStore &texts);
+
+} // namespace orvessa::data

@@ -1,0 +1,160 @@
+#include "data/TextFold.h"
+
+#include "data/FoldTable.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace orvessa::data {
+namespace {
+
+constexpr std::uint32_t kInvalid = 0xFFFFFFFE;
+// In the Basic Multilingual Plane table, the mark of a dropped code point;
+// U+FFFF itself, a noncharacter, folds to itself and is told apart by value.
+constexpr std::uint16_t kDroppedInTable = 0xFFFF;
+
+struct Decoded {
+    std::uint32_t codePoint;
+    std::size_t length;
+};
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+Decoded decode(const unsigned char *p, std::size_t available)
+{
+    const unsigned char lead = p[0];
+    if (lead < 0x80)
+        return {lead, 1};
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        if (available >= 2 && isContinuation(p[1]))
+            return {(lead & 0x1Fu) << 6 | (p[1] & 0x3Fu), 2};
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        // E0 would be overlong below A0; ED above 9F would be a surrogate.
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+        if (available >= 3 && p[1] >= low && p[1] <= high && isContinuation(p[2]))
+            return {(lead & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu), 3};
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+        if (available >= 4 && p[1] >= low && p[1] <= high && isContinuation(p[2])
+            && isContinuation(p[3]))
+            return {(lead & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6
+                        | (p[3] & 0x3Fu),
+                    4};
+    }
+    return {kInvalid, 1};
+}
+
+char *encode(std::uint32_t cp, char *out)
+{
+    if (cp < 0x80) {
+        *out++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *out++ = static_cast<char>(0xC0 | cp >> 6);
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | cp >> 12);
+        *out++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | cp >> 18);
+        *out++ = static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+// One load per character for the Basic Multilingual Plane, where nearly all
+// text lives; the few supplementary mappings are looked up in the sorted pairs.
+struct FoldLookup {
+    std::array<std::uint16_t, 0x10000> bmp;
+
+    FoldLookup()
+    {
+        for (std::uint32_t cp = 0; cp < 0x10000; ++cp)
+            bmp[cp] = static_cast<std::uint16_t>(cp);
+        for (std::size_t i = 0; i < kFoldPairCount && kFoldPairs[i].from < 0x10000; ++i) {
+            const FoldPair pair = kFoldPairs[i];
+            bmp[pair.from] = pair.to == kDropped ? kDroppedInTable
+                                                 : static_cast<std::uint16_t>(pair.to);
+        }
+    }
+
+    std::uint32_t fold(std::uint32_t cp) const
+    {
+        if (cp < 0x10000) {
+            const std::uint16_t mapped = bmp[cp];
+            return mapped == kDroppedInTable && cp != 0xFFFF ? kDropped : mapped;
+        }
+        const FoldPair *end = kFoldPairs + kFoldPairCount;
+        const FoldPair *found = std::lower_bound(
+            kFoldPairs, end, cp, [](const FoldPair &p, std::uint32_t v) { return p.from < v; });
+        return found != end && found->from == cp ? found->to : cp;
+    }
+};
+
+const FoldLookup &lookup()
+{
+    static const auto table = std::make_unique<FoldLookup>();
+    return *table;
+}
+
+struct AsciiFold {
+    std::array<char, 128> map;
+    constexpr AsciiFold() : map()
+    {
+        for (int c = 0; c < 128; ++c)
+            map[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+};
+constexpr AsciiFold kAscii;
+
+} // namespace
+
+void appendFolded(std::string_view utf8, std::string &out)
+{
+    const FoldLookup &table = lookup();
+    // A character never grows by more than half its bytes (two bytes to three).
+    const std::size_t start = out.size();
+    out.resize(start + utf8.size() + utf8.size() / 2);
+    char *write = out.data() + start;
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *end = p + utf8.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            *write++ = kAscii.map[*p++];
+            continue;
+        }
+        const Decoded d = decode(p, static_cast<std::size_t>(end - p));
+        if (d.codePoint == kInvalid) {
+            *write++ = static_cast<char>(*p);
+        } else {
+            const std::uint32_t mapped = table.fold(d.codePoint);
+            if (mapped == d.codePoint) {
+                write = std::copy(p, p + d.length, write);
+            } else if (mapped != kDropped) {
+                write = encode(mapped, write);
+            }
+        }
+        p += d.length;
+    }
+    out.resize(static_cast<std::size_t>(write - out.data()));
+}
+
+std::string folded(std::string_view utf8)
+{
+    std::string out;
+    appendFolded(utf8, out);
+    return out;
+}
+
+std::size_t utf8CharLength(std::string_view text)
+{
+    return decode(reinterpret_cast<const unsigned char *>(text.data()), text.size()).length;
+}
+
+} // namespace orvessa::data

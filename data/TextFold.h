@@ -1,0 +1,21 @@
+#pragma once
+// The folded form of text that the LIKE comparison works on: both the pattern's
+// literal parts and the values are folded alike, so that case, full-width forms
+// and tone marks make no difference ("hegu" finds "Hégǔ", "ＡＢ" finds "ab").
+
+#include <string>
+#include <string_view>
+
+namespace orvessa::data {
+
+// Appends the folded form of `utf8` to `out`. Bytes that are no part of valid
+// UTF-8 are kept as they stand.
+void appendFolded(std::string_view utf8, std::string &out);
+
+std::string folded(std::string_view utf8);
+
+// Byte length of the character starting at text[0] (1 for a byte that starts
+// no valid UTF-8 sequence); text must not be empty.
+std::size_t utf8CharLength(std::string_view text);
+
+} // namespace orvessa::data

@@ -1,0 +1,17 @@
+#include "data/WorkingDatabase.h"
+
+#include "data/LikeFunction.h"
+#include "data/WorkingTableModule.h"
+
+namespace orvessa::data {
+
+WorkingDatabase::WorkingDatabase(WorkingTable table)
+    : table_(std::make_unique<WorkingTable>(std::move(table)))
+{
+    registerLike(sqlite_.handle(), table_->texts());
+    addWorkingTable(sqlite_.handle(), *table_);
+}
+
+WorkingDatabase::~WorkingDatabase() = default;
+
+} // namespace orvessa::data

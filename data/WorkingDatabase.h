@@ -1,0 +1,26 @@
+#pragma once
+// The in-memory SQLite database the queries run on: the working table as a
+// table of its own name, and LIKE replaced by ours (LikeFunction.h).
+
+#include "data/SqliteDatabase.h"
+#include "data/WorkingTable.h"
+
+#include <memory>
+
+namespace orvessa::data {
+
+class WorkingDatabase {
+public:
+    explicit WorkingDatabase(WorkingTable table);
+    ~WorkingDatabase();
+
+    const SqliteDatabase &sqlite() const { return sqlite_; }
+    WorkingTable &table() { return *table_; }
+    const WorkingTable &table() const { return *table_; }
+
+private:
+    std::unique_ptr<WorkingTable> table_;  // before sqlite_: it outlives the database
+    SqliteDatabase sqlite_;
+};
+
+} // namespace orvessa::data

@@ -1,0 +1,178 @@
+#include "data/WorkingTableModule.h"
+
+#include "data/Connection.h"
+#include "data/WorkingTable.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+
+namespace orvessa::data {
+namespace {
+
+struct Table : sqlite3_vtab {
+    const WorkingTable *rows;
+};
+
+struct Cursor : sqlite3_vtab_cursor {
+    std::size_t row = 0;
+};
+
+std::string quoted(const std::string &identifier)
+{
+    std::string out = "\"";
+    for (const char c : identifier) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    return out + '"';
+}
+
+int connect(sqlite3 *db, void *aux, int, const char *const *, sqlite3_vtab **out, char **error)
+{
+    const auto *rows = static_cast<const WorkingTable *>(aux);
+    std::string declaration = "CREATE TABLE x(";
+    for (std::size_t i = 0; i < rows->columns().size(); ++i) {
+        const WorkingColumn &column = rows->columns()[i];
+        declaration += (i ? ", " : "") + quoted(column.name) + ' ' + column.declaredType;
+    }
+    declaration += ')';
+    if (const int rc = sqlite3_declare_vtab(db, declaration.c_str()); rc != SQLITE_OK) {
+        *error = sqlite3_mprintf("%s", sqlite3_errmsg(db));
+        return rc;
+    }
+    sqlite3_vtab_config(db, SQLITE_VTAB_INNOCUOUS);
+    auto table = std::make_unique<Table>();
+    table->rows = rows;
+    *out = table.release();
+    return SQLITE_OK;
+}
+
+int disconnect(sqlite3_vtab *table)
+{
+    delete static_cast<Table *>(table);
+    return SQLITE_OK;
+}
+
+// Every query reads the rows in order; SQLite applies the WHERE clause itself.
+int bestIndex(sqlite3_vtab *table, sqlite3_index_info *info)
+{
+    const auto rows = static_cast<double>(static_cast<Table *>(table)->rows->rowCount());
+    info->estimatedCost = rows + 1;
+    info->estimatedRows = static_cast<sqlite3_int64>(rows);
+    return SQLITE_OK;
+}
+
+int open(sqlite3_vtab *, sqlite3_vtab_cursor **out)
+{
+    *out = new Cursor();
+    return SQLITE_OK;
+}
+
+int close(sqlite3_vtab_cursor *cursor)
+{
+    delete static_cast<Cursor *>(cursor);
+    return SQLITE_OK;
+}
+
+int filter(sqlite3_vtab_cursor *cursor, int, const char *, int, sqlite3_value **)
+{
+    static_cast<Cursor *>(cursor)->row = 0;
+    return SQLITE_OK;
+}
+
+int next(sqlite3_vtab_cursor *cursor)
+{
+    ++static_cast<Cursor *>(cursor)->row;
+    return SQLITE_OK;
+}
+
+const WorkingTable &rowsOf(sqlite3_vtab_cursor *cursor)
+{
+    return *static_cast<Table *>(cursor->pVtab)->rows;
+}
+
+int eof(sqlite3_vtab_cursor *cursor)
+{
+    return static_cast<Cursor *>(cursor)->row >= rowsOf(cursor).rowCount();
+}
+
+int column(sqlite3_vtab_cursor *cursor, sqlite3_context *context, int index)
+{
+    const WorkingTable &rows = rowsOf(cursor);
+    const Cell &cell = rows.cell(static_cast<Cursor *>(cursor)->row, static_cast<std::size_t>(index));
+    switch (cell.type) {
+    case ValueType::Null:
+        sqlite3_result_null(context);
+        break;
+    case ValueType::Integer:
+        sqlite3_result_int64(context, cell.integer);
+        break;
+    case ValueType::Real:
+        sqlite3_result_double(context, cell.real);
+        break;
+    case ValueType::Text: {
+        // With the length left to SQLite, it knows the text ends in a NUL and
+        // hands our bytes to functions as they are, without a copy. Text
+        // holding a NUL goes with its length and is copied (and folded) then.
+        const std::string_view text = rows.texts().text(cell.text);
+        const bool plain = !rows.texts().containsNul(cell.text);
+        sqlite3_result_text(context, text.data(), plain ? -1 : static_cast<int>(text.size()),
+                            SQLITE_STATIC);
+        break;
+    }
+    case ValueType::Blob: {
+        const std::string_view bytes = rows.texts().text(cell.text);
+        sqlite3_result_blob(context, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+        break;
+    }
+    }
+    return SQLITE_OK;
+}
+
+int rowid(sqlite3_vtab_cursor *cursor, sqlite3_int64 *out)
+{
+    *out = static_cast<sqlite3_int64>(static_cast<Cursor *>(cursor)->row);
+    return SQLITE_OK;
+}
+
+sqlite3_module makeModule()
+{
+    sqlite3_module module{};
+    module.iVersion = 1;
+    module.xCreate = connect;
+    module.xConnect = connect;
+    module.xBestIndex = bestIndex;
+    module.xDisconnect = disconnect;
+    module.xDestroy = disconnect;
+    module.xOpen = open;
+    module.xClose = close;
+    module.xFilter = filter;
+    module.xNext = next;
+    module.xEof = eof;
+    module.xColumn = column;
+    module.xRowid = rowid;
+    return module;
+}
+
+const sqlite3_module kModule = makeModule();
+constexpr char kModuleName[] = "orvessa_working_table";
+
+} // namespace
+
+void addWorkingTable(sqlite3 *db, const WorkingTable &table)
+{
+    char *message = nullptr;
+    const std::string create = "CREATE VIRTUAL TABLE " + quoted(table.name()) + " USING " + kModuleName;
+    if (sqlite3_create_module_v2(db, kModuleName, &kModule, const_cast<WorkingTable *>(&table),
+                                 nullptr) != SQLITE_OK
+        || sqlite3_exec(db, create.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string detail = message ? message : sqlite3_errmsg(db);
+        sqlite3_free(message);
+        throw Error(Error::Kind::Damaged, "表“" + table.name() + "”无法载入：" + detail);
+    }
+}
+
+} // namespace orvessa::data

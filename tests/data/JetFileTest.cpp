@@ -1,0 +1,149 @@
+// Reading real Access files, foreign and damaged ones included: every
+// outcome is a table or an Error, never a crash.
+#include "data/Connection.h"
+#include "data/JetFile.h"
+
+#include "AccessFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace orvessa::data {
+namespace {
+
+using testing::accessFixture;
+using testing::readBytes;
+
+constexpr std::size_t kPage = 4096;
+
+std::string textAt(const WorkingTable &table, std::size_t row, std::size_t column)
+{
+    const Cell &cell = table.cell(row, column);
+    return cell.type == ValueType::Text ? std::string(table.texts().text(cell.text)) : "?";
+}
+
+Error::Kind kindOfFailure(std::vector<unsigned char> image, const char *table = "Table1")
+{
+    try {
+        JetFile file("damaged.mdb", std::move(image));
+        file.readTable(table);
+    } catch (const Error &e) {
+        return e.kind();
+    }
+    ADD_FAILURE() << "read without an error";
+    return Error::Kind::QueryClosed;
+}
+
+TEST(JetFile, accessTable_readsColumnsTypesAndRowsInOrder)
+{
+    ORVESSA_REQUIRE_ACCESS_FIXTURES();
+    JetFile file("V2000-test.mdb", readBytes(accessFixture("V2000-test.mdb")));
+    const WorkingTable table = file.readTable("table1");  // names match in any case
+    EXPECT_EQ(table.name(), "Table1");
+    std::vector<std::string> names, types;
+    for (const WorkingColumn &column : table.columns()) {
+        names.push_back(column.name);
+        types.push_back(column.declaredType);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G", "H", "I"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"TEXT(50)", "TEXT(100)", "BYTE", "SMALLINT", "INTEGER",
+                                               "DOUBLE", "DATETIME", "CURRENCY", "BOOLEAN"}));
+    ASSERT_EQ(table.rowCount(), 2u);
+    EXPECT_EQ(textAt(table, 0, 0), "abcdefg");
+    EXPECT_EQ(textAt(table, 0, 1), "hijklmnop");
+    EXPECT_EQ(table.cell(0, 2).integer, 2);
+    EXPECT_EQ(table.cell(0, 3).integer, 222);
+    EXPECT_EQ(table.cell(0, 4).integer, 333333333);
+    EXPECT_DOUBLE_EQ(table.cell(0, 5).real, 444.555);
+    EXPECT_EQ(textAt(table, 0, 6), "1974-09-21 00:00:00");
+    EXPECT_EQ(textAt(table, 0, 7), "3.5000");
+    EXPECT_EQ(table.cell(0, 8).integer, 1);
+    EXPECT_EQ(textAt(table, 1, 0), "a");
+    EXPECT_EQ(table.cell(1, 8).integer, 0);
+}
+
+TEST(JetFile, foreignDatabase_hasNoDataTable)
+{
+    ORVESSA_REQUIRE_ACCESS_FIXTURES();
+    for (const char *name : {"V2000-test.mdb", "V2000-empty.mdb"}) {
+        JetFile file(name, readBytes(accessFixture(name)));
+        EXPECT_THROW(
+            try { file.readTable("data"); } catch (const Error &e) {
+                EXPECT_EQ(e.kind(), Error::Kind::NoDataTable);
+                EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+                throw;
+            },
+            Error);
+    }
+    // A system table is not a user table.
+    JetFile file("V2000-empty.mdb", readBytes(accessFixture("V2000-empty.mdb")));
+    EXPECT_THROW(file.readTable("MSysObjects"), Error);
+}
+
+TEST(JetFile, otherKindsOfFile_areNotJet4)
+{
+    ORVESSA_REQUIRE_ACCESS_FIXTURES();
+    const std::vector<unsigned char> jet4 = readBytes(accessFixture("V2000-empty.mdb"));
+    std::vector<unsigned char> jet3 = jet4;
+    jet3[0x14] = 0x00;
+    std::vector<unsigned char> ace = jet4;
+    std::copy_n("Standard ACE DB", 15, ace.begin() + 4);
+    const std::string text = "Provider=Microsoft.Jet.OLEDB.4.0;\n";
+    const std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const auto &image : {std::vector<unsigned char>{}, std::vector<unsigned char>(text.begin(), text.end()),
+                              png, std::vector<unsigned char>(8192, 0), jet3, ace}) {
+        try {
+            JetFile file("other", image);
+            ADD_FAILURE() << "opened a file of another kind";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.kind(), Error::Kind::NotJet4) << e.what();
+        }
+    }
+}
+
+TEST(JetFile, truncatedFile_isDamaged)
+{
+    ORVESSA_REQUIRE_ACCESS_FIXTURES();
+    const std::vector<unsigned char> whole = readBytes(accessFixture("V2000-test.mdb"));
+    for (const std::size_t size : {whole.size() - 1, std::size_t{27 * kPage}, std::size_t{20 * kPage},
+                                   std::size_t{3 * kPage}, std::size_t{2 * kPage}, std::size_t{100}}) {
+        const Error::Kind kind = kindOfFailure({whole.begin(), whole.begin() + static_cast<long>(size)});
+        EXPECT_TRUE(kind == Error::Kind::Damaged || kind == Error::Kind::NoDataTable)
+            << "size " << size << " kind " << static_cast<int>(kind);
+    }
+}
+
+// Flipped bytes in the pages that describe and hold the tables (header,
+// catalog, table definitions, data): whatever libmdb makes of them, reading
+// ends in a table or an Error. The sanitizer build runs this too.
+TEST(JetFile, flippedBytes_neverCrash)
+{
+    ORVESSA_REQUIRE_ACCESS_FIXTURES();
+    const std::vector<unsigned char> whole = readBytes(accessFixture("V2000-test.mdb"));
+    std::mt19937 random(20130120);
+    std::uniform_int_distribution<std::size_t> page(0, 31);
+    std::uniform_int_distribution<std::size_t> offset(0, kPage - 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> count(1, 8);
+    int read = 0;
+    int refused = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        std::vector<unsigned char> image = whole;
+        const std::size_t at = page(random) * kPage;
+        for (int n = count(random); n > 0; --n)
+            image[at + offset(random)] ^= static_cast<unsigned char>(byte(random) | 1);
+        try {
+            JetFile file("flipped.mdb", std::move(image));
+            const WorkingTable table = file.readTable("Table1");
+            ++read;
+        } catch (const Error &) {
+            ++refused;
+        }
+    }
+    EXPECT_EQ(read + refused, 300);
+    EXPECT_GT(refused, 0);
+}
+
+} // namespace
+} // namespace orvessa::data

@@ -1,0 +1,40 @@
+#include "data/JetText.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace orvessa::data {
+namespace {
+
+std::string decode(const std::vector<unsigned char> &bytes)
+{
+    return jetTextToUtf8(bytes.data(), bytes.size());
+}
+
+TEST(JetText, utf16_becomesUtf8)
+{
+    EXPECT_EQ(decode({0x08, 0x54, 0x37, 0x8C, 0x20, 0x00, 0x48, 0x00, 0xE9, 0x00}), "合谷 Hé");
+    EXPECT_EQ(decode({}), "");
+}
+
+TEST(JetText, compressedForm_switchesAtZeroBytes)
+{
+    // "Ab" in one byte each, then 合 in two, then "c" in one again.
+    EXPECT_EQ(decode({0xFF, 0xFE, 'A', 'b', 0x00, 0x08, 0x54, 0x00, 'c'}), "Ab合c");
+}
+
+TEST(JetText, surrogatePairs_becomeOneCharacter)
+{
+    EXPECT_EQ(decode({0x3D, 0xD8, 0x00, 0xDE}), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(decode({0x3D, 0xD8, 'a', 0x00}), "\xEF\xBF\xBD" "a");  // lone high surrogate
+    EXPECT_EQ(decode({0x00, 0xDE}), "\xEF\xBF\xBD");                // lone low surrogate
+}
+
+TEST(JetText, oddTrailingByte_isIgnored)
+{
+    EXPECT_EQ(decode({'a', 0x00, 'b'}), "a");
+}
+
+} // namespace
+} // namespace orvessa::data
