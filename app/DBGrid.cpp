@@ -17,7 +17,7 @@ void DBGrid::setDataSource(DataSourceModel *source)
     connect(source, &DataSourceModel::currentRowChanged, this, &DBGrid::followDataSet);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                if (current.isValid())
+                if (source_ && current.isValid())
                     source_->setCurrentRow(current.row());
             });
     // A new result brings new columns, shown from the first one.

@@ -3,6 +3,7 @@
 // current row both ways. A click or a key that moves the grid's current row
 // moves the query's; a move of the query moves the grid's highlight.
 
+#include <QPointer>
 #include <QTableView>
 
 class DataSourceModel;
@@ -13,11 +14,11 @@ public:
     explicit DBGrid(QWidget *parent = nullptr);
 
     void setDataSource(DataSourceModel *source);
-    DataSourceModel *dataSource() const { return source_; }
 
 private:
     void followDataSet(int row);
     int highlightColumn() const;
 
-    DataSourceModel *source_ = nullptr;
+    // The source may go before the grid when the window is taken down.
+    QPointer<DataSourceModel> source_;
 };

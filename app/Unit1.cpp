@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Application.h"
 #include "EntryView.h"
 #include "KeywordSearch.h"
 #include "MessageBox.h"
@@ -40,7 +41,7 @@ QIcon ProgramIcon()
 {
     QIcon icon;
     for (int size : {16, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/assets/icon-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(QPixmap(QStringLiteral(":/assets/icon-%1.png").arg(size)));
     return icon;
 }
 
@@ -85,13 +86,15 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
     , ui(std::make_unique<Ui::TForm1>())
     , source_(std::move(source))
 {
-    setFont(WindowFont());
-    ui->setupUi(this);
+    // The window's own settings come first: each set later would be passed
+    // on to every component, which costs start-up time.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(WindowFont());
     setWindowIcon(ProgramIcon());
-    move(screen()->availableVirtualGeometry().center() - rect().center());
     SkinData1.apply(*this);
+    ui->setupUi(this);
+    move(screen()->availableVirtualGeometry().center() - rect().center());
 
     ADOTable1.addText(DesignedQueryText);
     ADOQuery1.addText(DesignedQueryText);
@@ -118,8 +121,8 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
         {ui->Button10, &TForm1::Button10Click},
     };
     for (const auto &[button, handler] : buttons)
-        connect(button, &QPushButton::clicked, this, handler);
-    connect(ui->DBGrid1, &QAbstractItemView::clicked, this, &TForm1::DBGrid1CellClick);
+        connect(button, &QPushButton::clicked, this, Handler(this, handler));
+    connect(ui->DBGrid1, &QAbstractItemView::clicked, this, Handler(this, &TForm1::DBGrid1CellClick));
     // Focus-enter and double-click of the keyword edit, clicks of the labels.
     for (QWidget *watched : {static_cast<QWidget *>(ui->searchkeyword), static_cast<QWidget *>(ui->Label3),
                              static_cast<QWidget *>(ui->Label15)})
@@ -141,7 +144,8 @@ void TForm1::FormCreate()
         ADOConnection1.setConnectionString(WorkingConnectionString(WorkingDatabasePath()).toStdString());
         OpenQuery(DesignedQueryText);
         ShowCountText();
-        ui->Button_Refresh->click();
+        // The click's handler itself, so that what it raises meets this guard.
+        Button_RefreshClick();
         HookGrid();
     } catch (...) {
         ShowMessage(QStringLiteral("程序发生未知错误,请联系客服！"));
@@ -243,7 +247,7 @@ void TForm1::OpenLinkOf(const QWidget *control)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    Handler(this, &TForm1::FormClose)();
     event->accept();
 }
 
@@ -303,16 +307,22 @@ void TForm1::HookGrid()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (OldGridWnd && (watched == ui->DBGrid1 || watched == ui->DBGrid1->viewport()))
-        return GridWindowProc(watched, event);
+    if (OldGridWnd && (watched == ui->DBGrid1 || watched == ui->DBGrid1->viewport())) {
+        try {
+            return GridWindowProc(watched, event);
+        } catch (...) {
+            ShowException();
+            return true;
+        }
+    }
     if (watched == ui->searchkeyword && event->type() == QEvent::FocusIn)
-        searchkeywordEnter();
+        Handler(this, &TForm1::searchkeywordEnter)();
     else if (watched == ui->searchkeyword && event->type() == QEvent::MouseButtonDblClick)
-        searchkeywordDblClick();
+        Handler(this, &TForm1::searchkeywordDblClick)();
     else if (watched == ui->Label3 && IsClickOn(ui->Label3, event))
-        Label3Click();
+        Handler(this, &TForm1::Label3Click)();
     else if (watched == ui->Label15 && IsClickOn(ui->Label15, event))
-        Label15Click();
+        Handler(this, &TForm1::Label15Click)();
     return QWidget::eventFilter(watched, event);
 }
 

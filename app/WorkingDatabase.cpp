@@ -110,7 +110,8 @@ QString WorkingDatabaseFolder()
 }
 
 namespace {
-// True when another open description of the file holds its lock.
+// True when another open description of the file holds a lock on it: a
+// running copy uses the file.
 bool LockedElsewhere(const QByteArray &name)
 {
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -140,11 +141,13 @@ void WorkingFileLock::acquire(const QString &path)
                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw std::system_error(errno, std::generic_category(), "cannot open " + path.toStdString());
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // Shared, like the connection's own lock on the file: readers go together,
+    // a writer (another copy replacing the file) waits for none of them.
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
         throw std::system_error(error, std::generic_category(),
-                                "in use by another running copy: " + path.toStdString());
+                                "being written by another running copy: " + path.toStdString());
     }
     fd_ = fd;
 }

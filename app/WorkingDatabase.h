@@ -22,9 +22,10 @@ QString WorkingConnectionString(const QString &path);
 // copy holds. Reports nothing: the write that follows decides.
 void DeleteWorkingDatabase(const QString &path);
 
-// A running copy's claim on the working file it wrote: an advisory lock held
-// while the connection is open, so that a second copy neither deletes nor
-// replaces the file in use.
+// A running copy's claim on the working file it wrote: a shared advisory lock
+// (the kind the connection takes too) held from the write until close, so that
+// a second copy neither deletes nor replaces the file in use: both need the
+// file unlocked.
 class WorkingFileLock {
 public:
     WorkingFileLock() = default;
@@ -33,7 +34,7 @@ public:
     WorkingFileLock &operator=(const WorkingFileLock &) = delete;
 
     // Opens the file at `path` without following a link and locks it;
-    // throws std::system_error when another copy holds it.
+    // throws std::system_error when another copy is writing it.
     void acquire(const QString &path);
     bool held() const;
     // Deletes the file at `path` when it is still the one this lock holds,

@@ -370,6 +370,19 @@ private slots:
         QCOMPARE(window.grid()->model()->rowCount(), 375);
     }
 
+    void wheelException_overAClosedList_isShownAndTheProgramGoesOn()
+    {
+        StartedWindow window;
+        window.form().ADOConnection1.close();
+        Wheel(window.grid()->viewport(), -120);
+        QCOMPARE(window.log.messages.size(), 1);
+        QCOMPARE(window.log.messages.front().kind, MessageKind::Error);
+        QVERIFY(!window.log.messages.front().text.isEmpty());
+        window.form().Button_RefreshClick();
+        Wheel(window.grid()->viewport(), -120);
+        QCOMPARE(window.currentRow(), 1);
+    }
+
     void window_isFixedCentredWithTheEntryPageInFront()
     {
         StartedWindow window;

@@ -51,13 +51,13 @@ int ErrorOf(const std::function<void()> &action)
     return 0;
 }
 
-// Another open description of the file that holds its lock, as a second
-// running copy would.
+// Another open description of the file that holds a shared lock on it, as a
+// running copy (and its connection) does.
 struct ForeignLock {
     explicit ForeignLock(const QString &path)
         : fd(::open(QFile::encodeName(path).constData(), O_RDONLY))
     {
-        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(::flock(fd, LOCK_SH | LOCK_NB), 0);
     }
     ~ForeignLock() { ::close(fd); }
     int fd;
@@ -176,8 +176,6 @@ TEST_F(WorkingFile, lock_keepsOthersFromDeletingOrReplacingTheFile)
     DeleteWorkingDatabase(path());
     EXPECT_THROW(ExtractResourceToFile(QStringLiteral("payload"), QStringLiteral("mdb"), path()),
                  std::system_error);
-    WorkingFileLock second;
-    EXPECT_THROW(second.acquire(path()), std::system_error);
     EXPECT_EQ(Read(path()), Payload());
 
     lock.removeFile(path());
@@ -205,6 +203,17 @@ TEST_F(WorkingFile, lock_missingFileOrLink_throws)
     ASSERT_TRUE(QFile::link(path(QStringLiteral("target")), path()));
     EXPECT_EQ(ErrorOf([&] { lock.acquire(path()); }), ELOOP);
     EXPECT_FALSE(lock.held());
+}
+
+TEST_F(WorkingFile, lock_fileBeingWritten_throws)
+{
+    Write(path(), "half written");
+    const int writer = ::open(QFile::encodeName(path()).constData(), O_WRONLY);
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    WorkingFileLock lock;
+    EXPECT_EQ(ErrorOf([&] { lock.acquire(path()); }), EWOULDBLOCK);
+    EXPECT_FALSE(lock.held());
+    ::close(writer);
 }
 
 TEST(WorkingDatabasePath, isTheFolderTheSeparatorAndTheName)

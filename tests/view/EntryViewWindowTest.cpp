@@ -1,6 +1,5 @@
 // The entry view in the window: a click on a data cell shows the row's
 // deciphered text and its picture; Copy puts the memo's text on the clipboard.
-// Also writes a screenshot of each page.
 
 #include "PicturePane.h"
 #include "TestPictures.h"
@@ -11,7 +10,6 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QPlainTextEdit>
-#include <QTabWidget>
 
 namespace {
 
@@ -220,20 +218,6 @@ private slots:
         window.form().findChild<QPushButton *>("Button_Copy")->click();
         QCOMPARE(window.log.texts(), QStringList{QStringLiteral("请选择一条信息再复制！")});
         QCOMPARE(QGuiApplication::clipboard()->text(), ClipboardBefore);
-    }
-
-    void screenshots_ofTheThreePages_areWrittenToTheBuildFolder() {
-        StartedWindow window(QStringLiteral("small"));
-        showActive(window);
-        clickCell(window, HeGu, 1);
-        auto *pages = window.child<QTabWidget>("PageControl1");
-        for (int page = 0; page < pages->count(); ++page) {
-            pages->setCurrentIndex(page);
-            const QImage shot = window.form().grab().toImage();
-            QCOMPARE(shot.size(), QSize(665, 656));
-            const QString path = QStringLiteral(ORVESSA_SCREENSHOT_DIR "/orvessa-page%1.png").arg(page + 1);
-            QVERIFY2(shot.save(path), qPrintable(path));
-        }
     }
 };
 

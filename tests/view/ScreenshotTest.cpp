@@ -1,0 +1,42 @@
+// A screenshot of each of the window's three pages, the first showing an
+// entry with its shipped picture, written to the build folder.
+
+#include "WindowHarness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
+
+class ScreenshotTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        // The small fixture's first entry, 合谷, with the edition's own picture.
+        const QString images = QCoreApplication::applicationDirPath() + QStringLiteral("/images");
+        QVERIFY(QDir().mkpath(images));
+        QFile::remove(images + QStringLiteral("/LI4.jpg"));
+        QVERIFY(QFile::copy(QStringLiteral(ORVESSA_SHIPPED_IMAGES "/LI4.jpg"), images + QStringLiteral("/LI4.jpg")));
+    }
+
+    void screenshots_ofTheThreePages_areWrittenToTheBuildFolder() {
+        StartedWindow window(QStringLiteral("small"));
+        window.form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
+        DBGrid *grid = window.grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+
+        auto *pages = window.child<QTabWidget>("PageControl1");
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            const QImage shot = window.form().grab().toImage();
+            QCOMPARE(shot.size(), QSize(665, 656));
+            const QString path = QStringLiteral(ORVESSA_SCREENSHOT_DIR "/orvessa-page%1.png").arg(page + 1);
+            QVERIFY2(shot.save(path), qPrintable(path));
+        }
+        QVERIFY(window.log.texts().isEmpty());
+    }
+};
+
+ORVESSA_WINDOW_TEST_MAIN(ScreenshotTest)
+#include "ScreenshotTest.moc"
