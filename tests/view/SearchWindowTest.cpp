@@ -109,6 +109,22 @@ private slots:
         QCOMPARE(window.panel(0), Status(QStringLiteral("关"), 2));
     }
 
+    void search_withoutData_showsTheDataLayersError_andGoesOn() {
+        QTemporaryDir temporary;
+        const QString notAFolder = temporary.filePath(QStringLiteral("file"));
+        QFile(notAFolder).open(QIODevice::WriteOnly);
+        StartedWindow window(QStringLiteral("small"), notAFolder);
+        QCOMPARE(window.log.texts(), QStringList{StartUpFailure});
+
+        search(window, QStringLiteral("精确"), QStringLiteral("关"));
+        QCOMPARE(window.log.messages.size(), 2);
+        QCOMPARE(window.log.messages.last().kind, MessageKind::Error);
+        QVERIFY(!window.log.messages.last().text.isEmpty());
+        QCOMPARE(window.panel(0), QString());
+        search(window, QStringLiteral("精确"), QString());
+        QCOMPARE(window.log.texts().last(), QStringLiteral("请输入搜索关键词！"));
+    }
+
     void search_thenRefresh_bringsTheCountBack() {
         StartedWindow window(QStringLiteral("small"));
         search(window, QStringLiteral("精确"), QStringLiteral("头痛"));
