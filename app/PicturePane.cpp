@@ -1,6 +1,7 @@
 #include "PicturePane.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMovie>
 #include <QPainter>
@@ -27,6 +28,9 @@ PicturePane::PicturePane(QWidget *parent)
 PicturePane::~PicturePane() = default;
 
 bool PicturePane::Navigate(const QString &path) {
+    // Only a regular file: opening a pipe or a device could block the window.
+    if (!QFileInfo(path).isFile())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxPictureFileBytes)
         return false;

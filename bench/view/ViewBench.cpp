@@ -158,7 +158,7 @@ const QString SearchKeywords[] = {QStringLiteral("合谷"), QStringLiteral("头�
 void BaselineFuzzySearch(benchmark::State &state) {
     DataLayer data(Entries50000());
     const std::string pattern = SearchPattern(SearchKeywords[state.range(0)]).toStdString();
-    for (auto _ : state) {
+    auto search = [&] {
         data.query.close();
         data.query.clearText();
         data.query.addText(FuzzySearch);
@@ -167,7 +167,10 @@ void BaselineFuzzySearch(benchmark::State &state) {
         data.query.open();
         benchmark::DoNotOptimize(data.query.recordCount());
         benchmark::DoNotOptimize(data.query.eof());
-    }
+    };
+    search(); // the first search of a connection also prepares its values
+    for (auto _ : state)
+        search();
     state.counters["found"] = data.query.recordCount();
 }
 
@@ -176,6 +179,7 @@ void OursFuzzySearch(benchmark::State &state) {
     Form1->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("模糊"));
     Form1->findChild<QLineEdit *>(QStringLiteral("searchkeyword"))->setText(SearchKeywords[state.range(0)]);
     QPushButton *search = Window::button("Button_Search");
+    search->click(); // as beside
     for (auto _ : state)
         search->click();
     state.counters["found"] = Form1->ADOQuery1.recordCount();

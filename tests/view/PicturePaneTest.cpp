@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 const QSize PaneSize(470, 289);
@@ -114,6 +118,11 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("missing") << dir_.filePath("missing.jpg");
         QTest::newRow("folder") << dir_.path();
+#ifndef _WIN32
+        const QString pipe = dir_.filePath("pipe.png");
+        if (::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0)
+            QTest::newRow("named pipe, which would block a read") << pipe;
+#endif
         QTest::newRow("empty file") << file("empty.jpg", {});
         QTest::newRow("text named .jpg") << file("text.jpg", "not a picture");
         QTest::newRow("PNG signature only") << file("cut.png", "\x89PNG\r\n\x1a\n");
