@@ -7,6 +7,8 @@
 #include <mdbtools.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 #include <ctime>
 #include <deque>
@@ -99,11 +101,12 @@ void clearLibmdbEnvironment()
 
 struct JetFile::Impl {
     std::string path;
-    std::vector<unsigned char> image;  // must outlive the handle
     MdbHandle *mdb = nullptr;
+    std::size_t fileSize = 0;
     std::size_t pageCount = 0;
     long altPage = -1;  // page now in mdb->alt_pg_buf, read for a long value
     std::deque<MdbCatalogEntry> entries;  // outlive the tables read from them
+    std::vector<char> textBuffer;          // each text value on its way to the table
 
     ~Impl()
     {
@@ -125,26 +128,28 @@ struct JetFile::Impl {
                     const MdbColumn &jetColumn, const MdbField &field);
 };
 
-JetFile::JetFile(std::string path, std::vector<unsigned char> image)
-    : impl_(std::make_unique<Impl>())
+JetFile::JetFile(std::string path, int fd) : impl_(std::make_unique<Impl>())
 {
     Impl &d = *impl_;
     d.path = std::move(path);
-    d.image = std::move(image);
-    static constexpr char kMagic[] = "Standard Jet DB";  // with its NUL: 16 bytes at 4
-    const bool jet4 = d.image.size() >= 0x20 && d.image[0] == 0
-                      && std::memcmp(d.image.data() + 4, kMagic, sizeof kMagic) == 0
-                      && d.image[0x14] == 0x01;
-    if (!jet4)
+    struct stat status {};
+    unsigned char header[0x20] = {};
+    if (::fstat(fd, &status) != 0 || ::pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header))
         throw Error(Error::Kind::NotJet4, "文件“" + d.path + "”不是 Jet 4（Access 2000）数据库。");
-    if (d.image.size() % kPageSize != 0)
-        d.damaged("文件长度不是整页（" + std::to_string(d.image.size()) + " 字节），可能被截断");
-    d.pageCount = d.image.size() / kPageSize;
+    static constexpr char kMagic[] = "Standard Jet DB";  // with its NUL: 16 bytes at 4
+    if (header[0] != 0 || std::memcmp(header + 4, kMagic, sizeof kMagic) != 0 || header[0x14] != 0x01)
+        throw Error(Error::Kind::NotJet4, "文件“" + d.path + "”不是 Jet 4（Access 2000）数据库。");
+    d.fileSize = static_cast<std::size_t>(status.st_size);
+    if (d.fileSize % kPageSize != 0)
+        d.damaged("文件长度不是整页（" + std::to_string(d.fileSize) + " 字节），可能被截断");
+    d.pageCount = d.fileSize / kPageSize;
     if (d.pageCount < 3)
         d.damaged("文件太短，没有目录页");
 
     clearLibmdbEnvironment();
-    d.mdb = mdb_open_buffer(d.image.data(), d.image.size(), MDB_NOFLAGS);
+    // Through our own descriptor: the very file we hold, whatever the path
+    // names by now, and never a file found along MDBPATH.
+    d.mdb = mdb_open(("/proc/self/fd/" + std::to_string(fd)).c_str(), MDB_NOFLAGS);
     if (!d.mdb)
         throw Error(Error::Kind::NotJet4, "文件“" + d.path + "”不是 Jet 4（Access 2000）数据库。");
 }
@@ -335,12 +340,12 @@ void JetFile::Impl::storeField(WorkingTable &table, std::size_t row, std::size_t
         table.setBlob(row, column, {reinterpret_cast<const char *>(bytes), size});
         break;
     case MDB_TEXT:
-        table.setText(row, column, jetTextToUtf8(bytes, size));
+        table.setText(row, column, jetTextToUtf8(bytes, size, textBuffer));
         break;
     case MDB_MEMO: {
         const std::string raw = longValue(bytes, size, jetColumn.name);
-        table.setText(row, column,
-                      jetTextToUtf8(reinterpret_cast<const unsigned char *>(raw.data()), raw.size()));
+        table.setText(row, column, jetTextToUtf8(reinterpret_cast<const unsigned char *>(raw.data()),
+                                                 raw.size(), textBuffer));
         break;
     }
     case MDB_OLE:
@@ -362,7 +367,7 @@ std::string JetFile::Impl::longValue(const unsigned char *field, std::size_t siz
     const std::uint32_t header = u32At(field);
     const std::size_t length = header & 0x3FFFFFFF;
     const std::uint32_t pointer = u32At(field + 4);
-    if (length > image.size())
+    if (length > fileSize)
         damaged("列“" + column + "”的长值长度超出文件");
     if (header & 0x80000000) {
         if (size - kMemoHeader != length)

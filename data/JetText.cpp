@@ -3,91 +3,100 @@
 namespace orvessa::data {
 namespace {
 
-void appendUtf8(char32_t cp, std::string &out)
+char *appendUtf8(char32_t cp, char *out)
 {
     if (cp < 0x80) {
-        out += static_cast<char>(cp);
+        *out++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | cp >> 6);
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xC0 | cp >> 6);
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | cp >> 12);
-        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xE0 | cp >> 12);
+        *out++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | cp >> 18);
-        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xF0 | cp >> 18);
+        *out++ = static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return out;
 }
 
 // Turns UTF-16 code units into UTF-8, pairing surrogates.
 class Utf16Writer {
 public:
-    explicit Utf16Writer(std::string &out) : out_(out) {}
-    ~Utf16Writer() { flushHigh(); }
+    explicit Utf16Writer(char *out) : out_(out) {}
 
     void unit(char16_t u)
     {
-        if (u >= 0xD800 && u <= 0xDBFF) {
+        if (u < 0x80 && !high_) {
+            *out_++ = static_cast<char>(u);
+        } else if (u >= 0xD800 && u <= 0xDBFF) {
             flushHigh();
             high_ = u;
         } else if (u >= 0xDC00 && u <= 0xDFFF) {
             if (high_) {
-                appendUtf8(0x10000 + ((char32_t(high_) - 0xD800) << 10) + (u - 0xDC00), out_);
+                out_ = appendUtf8(0x10000 + ((char32_t(high_) - 0xD800) << 10) + (u - 0xDC00), out_);
                 high_ = 0;
             } else {
-                appendUtf8(0xFFFD, out_);
+                out_ = appendUtf8(0xFFFD, out_);
             }
         } else {
             flushHigh();
-            appendUtf8(u, out_);
+            out_ = appendUtf8(u, out_);
         }
+    }
+
+    // Where the text ends, once a dangling high surrogate is written out.
+    char *finish()
+    {
+        flushHigh();
+        return out_;
     }
 
 private:
     void flushHigh()
     {
         if (high_)
-            appendUtf8(0xFFFD, out_);
+            out_ = appendUtf8(0xFFFD, out_);
         high_ = 0;
     }
 
-    std::string &out_;
+    char *out_;
     char16_t high_ = 0;
 };
 
 } // namespace
 
-std::string jetTextToUtf8(const unsigned char *bytes, std::size_t size)
+std::string_view jetTextToUtf8(const unsigned char *bytes, std::size_t size, std::vector<char> &buffer)
 {
-    std::string out;
-    out.reserve(size + size / 2);
-    {
-        Utf16Writer writer(out);
-        if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-            bool compressed = true;
-            std::size_t at = 2;
-            while (at < size) {
-                if (bytes[at] == 0x00) {
-                    compressed = !compressed;
-                    ++at;
-                } else if (compressed) {
-                    writer.unit(bytes[at++]);
-                } else if (at + 1 < size) {
-                    writer.unit(static_cast<char16_t>(bytes[at] | bytes[at + 1] << 8));
-                    at += 2;
-                } else {
-                    break;
-                }
-            }
-        } else {
-            for (std::size_t at = 0; at + 1 < size; at += 2)
+    // A byte of the compressed form becomes at most two bytes of UTF-8, a
+    // UTF-16 unit (two bytes) at most three.
+    if (buffer.size() < 2 * size + 3)
+        buffer.resize(2 * size + 3);
+    Utf16Writer writer(buffer.data());
+    if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+        bool compressed = true;
+        std::size_t at = 2;
+        while (at < size) {
+            if (bytes[at] == 0x00) {
+                compressed = !compressed;
+                ++at;
+            } else if (compressed) {
+                writer.unit(bytes[at++]);
+            } else if (at + 1 < size) {
                 writer.unit(static_cast<char16_t>(bytes[at] | bytes[at + 1] << 8));
+                at += 2;
+            } else {
+                break;
+            }
         }
+    } else {
+        for (std::size_t at = 0; at + 1 < size; at += 2)
+            writer.unit(static_cast<char16_t>(bytes[at] | bytes[at + 1] << 8));
     }
-    return out;
+    return {buffer.data(), static_cast<std::size_t>(writer.finish() - buffer.data())};
 }
 
 } // namespace orvessa::data

@@ -162,7 +162,9 @@ void Query::open()
                 cells.push_back(cell);
                 continue;
             }
-            const char *bytes = type == SQLITE_BLOB
+            // Text as a blob: its bytes where they are, the working copy's own
+            // for its values (sqlite3_column_text would copy them first).
+            const char *bytes = type == SQLITE_BLOB || type == SQLITE_TEXT
                                     ? static_cast<const char *>(sqlite3_column_blob(stmt, field))
                                     : reinterpret_cast<const char *>(sqlite3_column_text(stmt, field));
             const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, field));

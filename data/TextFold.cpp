@@ -115,13 +115,10 @@ constexpr AsciiFold kAscii;
 
 } // namespace
 
-void appendFolded(std::string_view utf8, std::string &out)
+std::size_t foldInto(std::string_view utf8, char *out)
 {
     const FoldLookup &table = lookup();
-    // A character never grows by more than half its bytes (two bytes to three).
-    const std::size_t start = out.size();
-    out.resize(start + utf8.size() + utf8.size() / 2);
-    char *write = out.data() + start;
+    char *write = out;
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const auto *end = p + utf8.size();
     while (p < end) {
@@ -142,7 +139,14 @@ void appendFolded(std::string_view utf8, std::string &out)
         }
         p += d.length;
     }
-    out.resize(static_cast<std::size_t>(write - out.data()));
+    return static_cast<std::size_t>(write - out);
+}
+
+void appendFolded(std::string_view utf8, std::string &out)
+{
+    const std::size_t start = out.size();
+    out.resize(start + maxFoldedSize(utf8.size()));
+    out.resize(start + foldInto(utf8, out.data() + start));
 }
 
 std::string folded(std::string_view utf8)
