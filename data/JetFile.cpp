@@ -148,8 +148,10 @@ JetFile::JetFile(std::string path, int fd) : impl_(std::make_unique<Impl>())
 
     clearLibmdbEnvironment();
     // Through our own descriptor: the very file we hold, whatever the path
-    // names by now, and never a file found along MDBPATH.
-    d.mdb = mdb_open(("/proc/self/fd/" + std::to_string(fd)).c_str(), MDB_NOFLAGS);
+    // names by now (the path itself only where /proc is missing).
+    const std::string descriptorPath = "/proc/self/fd/" + std::to_string(fd);
+    d.mdb = mdb_open(::access(descriptorPath.c_str(), R_OK) == 0 ? descriptorPath.c_str() : d.path.c_str(),
+                     MDB_NOFLAGS);
     if (!d.mdb)
         throw Error(Error::Kind::NotJet4, "文件“" + d.path + "”不是 Jet 4（Access 2000）数据库。");
 }

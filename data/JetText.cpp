@@ -1,27 +1,9 @@
 #include "data/JetText.h"
 
+#include "data/Utf8.h"
+
 namespace orvessa::data {
 namespace {
-
-char *appendUtf8(char32_t cp, char *out)
-{
-    if (cp < 0x80) {
-        *out++ = static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        *out++ = static_cast<char>(0xC0 | cp >> 6);
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | cp >> 12);
-        *out++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xF0 | cp >> 18);
-        *out++ = static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
 
 // Turns UTF-16 code units into UTF-8, pairing surrogates.
 class Utf16Writer {
@@ -37,14 +19,14 @@ public:
             high_ = u;
         } else if (u >= 0xDC00 && u <= 0xDFFF) {
             if (high_) {
-                out_ = appendUtf8(0x10000 + ((char32_t(high_) - 0xD800) << 10) + (u - 0xDC00), out_);
+                out_ = encodeUtf8(0x10000 + ((char32_t(high_) - 0xD800) << 10) + (u - 0xDC00), out_);
                 high_ = 0;
             } else {
-                out_ = appendUtf8(0xFFFD, out_);
+                out_ = encodeUtf8(0xFFFD, out_);
             }
         } else {
             flushHigh();
-            out_ = appendUtf8(u, out_);
+            out_ = encodeUtf8(u, out_);
         }
     }
 
@@ -59,7 +41,7 @@ private:
     void flushHigh()
     {
         if (high_)
-            out_ = appendUtf8(0xFFFD, out_);
+            out_ = encodeUtf8(0xFFFD, out_);
         high_ = 0;
     }
 

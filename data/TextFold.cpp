@@ -1,6 +1,7 @@
 #include "data/TextFold.h"
 
 #include "data/FoldTable.h"
+#include "data/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -46,26 +47,6 @@ Decoded decode(const unsigned char *p, std::size_t available)
                     4};
     }
     return {kInvalid, 1};
-}
-
-char *encode(std::uint32_t cp, char *out)
-{
-    if (cp < 0x80) {
-        *out++ = static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        *out++ = static_cast<char>(0xC0 | cp >> 6);
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | cp >> 12);
-        *out++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xF0 | cp >> 18);
-        *out++ = static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
 }
 
 // One load per character for the Basic Multilingual Plane, where nearly all
@@ -134,7 +115,7 @@ std::size_t foldInto(std::string_view utf8, char *out)
             if (mapped == d.codePoint) {
                 write = std::copy(p, p + d.length, write);
             } else if (mapped != kDropped) {
-                write = encode(mapped, write);
+                write = encodeUtf8(mapped, write);
             }
         }
         p += d.length;
