@@ -6,7 +6,10 @@
 #include <glib.h>  // before mdbtools.h, which declares C templates otherwise
 #include <mdbtools.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstring>
@@ -104,7 +107,12 @@ struct JetFile::Impl {
     MdbHandle *mdb = nullptr;
     std::size_t fileSize = 0;
     std::size_t pageCount = 0;
-    long altPage = -1;  // page now in mdb->alt_pg_buf, read for a long value
+    int fd = -1;  // our own descriptor of the file, for long-value pages
+    // Long-value pages, read in blocks: they mostly follow one another, and
+    // libmdb spends five system calls on every page it reads.
+    std::vector<unsigned char> block;
+    std::size_t blockFirstPage = 0;
+    std::size_t blockPages = 0;
     std::deque<MdbCatalogEntry> entries;  // outlive the tables read from them
     std::vector<char> textBuffer;          // each text value on its way to the table
 
@@ -112,6 +120,8 @@ struct JetFile::Impl {
     {
         if (mdb)
             mdb_close(mdb);
+        if (fd >= 0)
+            ::close(fd);
     }
 
     [[noreturn]] void damaged(const std::string &detail) const
@@ -121,7 +131,8 @@ struct JetFile::Impl {
 
     MdbCatalogEntry &catalogEntry();
     WorkingTable readTableAt(MdbCatalogEntry &entry, const std::string &quotedName);
-    // One long-value record: its bytes, within mdb->alt_pg_buf.
+    const unsigned char *longValuePage(std::size_t number);
+    // One long-value record: its bytes, within the page they are on.
     std::pair<const unsigned char *, std::size_t> longValueRecord(std::uint32_t pointer);
     std::string longValue(const unsigned char *field, std::size_t size, const std::string &column);
     void storeField(WorkingTable &table, std::size_t row, std::size_t column,
@@ -154,6 +165,9 @@ JetFile::JetFile(std::string path, int fd) : impl_(std::make_unique<Impl>())
                      MDB_NOFLAGS);
     if (!d.mdb)
         throw Error(Error::Kind::NotJet4, "文件“" + d.path + "”不是 Jet 4（Access 2000）数据库。");
+    d.fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (d.fd < 0)
+        throw std::system_error(errno, std::generic_category(), "dup");
 }
 
 JetFile::~JetFile() = default;
@@ -249,7 +263,6 @@ WorkingTable JetFile::Impl::readTableAt(MdbCatalogEntry &entry, const std::strin
     mdb_rewind_table(jetTable.get());
     std::size_t pagesRead = 0;
     while (mdb_read_next_dpg(jetTable.get())) {
-        d.altPage = -1;  // reading the usage map may have used the other buffer
         if (++pagesRead > d.pageCount)
             d.damaged("表" + quotedName + "的数据页循环");
         const unsigned char *page = d.mdb->pg_buf;
@@ -398,18 +411,34 @@ std::string JetFile::Impl::longValue(const unsigned char *field, std::size_t siz
     return value;
 }
 
+const unsigned char *JetFile::Impl::longValuePage(std::size_t number)
+{
+    // An encoded database has every page enciphered: libmdb reads those.
+    if (mdb->f->db_key != 0)
+        return mdb_read_alt_pg(mdb, number) == static_cast<ssize_t>(kPageSize) ? mdb->alt_pg_buf : nullptr;
+    if (number < blockFirstPage || number >= blockFirstPage + blockPages) {
+        constexpr std::size_t kBlockPages = 16;
+        blockFirstPage = number;
+        blockPages = std::min(kBlockPages, pageCount - number);
+        block.resize(kBlockPages * kPageSize);
+        const ssize_t size = static_cast<ssize_t>(blockPages * kPageSize);
+        if (::pread(fd, block.data(), blockPages * kPageSize, static_cast<off_t>(number * kPageSize)) != size) {
+            blockPages = 0;
+            return nullptr;
+        }
+    }
+    return block.data() + (number - blockFirstPage) * kPageSize;
+}
+
 std::pair<const unsigned char *, std::size_t> JetFile::Impl::longValueRecord(std::uint32_t pointer)
 {
     const std::uint32_t pageNumber = pointer >> 8;
     const std::uint32_t row = pointer & 0xFF;
     if (pageNumber == 0 || pageNumber >= pageCount)
         return {nullptr, 0};
-    if (altPage != static_cast<long>(pageNumber)) {
-        if (mdb_read_alt_pg(mdb, pageNumber) != static_cast<ssize_t>(kPageSize))
-            return {nullptr, 0};
-        altPage = pageNumber;
-    }
-    const unsigned char *page = mdb->alt_pg_buf;
+    const unsigned char *page = longValuePage(pageNumber);
+    if (!page)
+        return {nullptr, 0};
     if (page[0] != 0x01 || std::memcmp(page + 4, "LVAL", 4) != 0)
         return {nullptr, 0};
     const std::uint32_t rows = u16At(page + 0x0C);

@@ -12,9 +12,9 @@ namespace orvessa::data {
 
 class JetFile {
 public:
-    // Reads the open file `fd` (libmdb opens it anew through the descriptor,
-    // so `fd` need stay open only while this is made); `path` names it in
-    // error texts. Throws Error (NotJet4, Damaged).
+    // Reads the open file `fd` (through descriptors of its own, so `fd` need
+    // stay open only while this is made); `path` names it in error texts.
+    // Throws Error (NotJet4, Damaged).
     JetFile(std::string path, int fd);
     ~JetFile();
     JetFile(const JetFile &) = delete;

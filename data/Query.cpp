@@ -268,7 +268,7 @@ std::string Query::fieldAsText(int field) const
 {
     state_->requireOpen("读取字段");
     if (state_->currentRow < 0)
-        throw Error(Error::Kind::QueryClosed, "结果是空的，没有当前行。");
+        throw Error(Error::Kind::NoCurrentRow, "结果是空的，没有当前行。");
     return value(state_->currentRow, field).value_or(std::string());
 }
 

@@ -25,6 +25,15 @@ TEST(JetText, compressedForm_switchesAtZeroBytes)
     EXPECT_EQ(decode({0xFF, 0xFE, 'A', 'b', 0x00, 0x08, 0x54, 0x00, 'c'}), "Ab合c");
 }
 
+TEST(JetText, compressedForm_longRunsWithLatin1)
+{
+    std::vector<unsigned char> bytes = {0xFF, 0xFE};
+    const std::string run = "E02A0A96B4218B58";  // hexadecimal content, as stored
+    bytes.insert(bytes.end(), run.begin(), run.end());
+    bytes.insert(bytes.end(), {0xE9, 'g', 'u', 0x00, 0x08, 0x54, 0x00, 'x'});
+    EXPECT_EQ(decode(bytes), run + "égu合x");
+}
+
 TEST(JetText, surrogatePairs_becomeOneCharacter)
 {
     EXPECT_EQ(decode({0x3D, 0xD8, 0x00, 0xDE}), "\xF0\x9F\x98\x80");
