@@ -6,17 +6,18 @@
 #include <glib.h>  // before mdbtools.h, which declares C templates otherwise
 #include <mdbtools.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
-#include <system_error>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cstring>
 #include <ctime>
 #include <deque>
-#include <optional>
+#include <system_error>
 #include <unordered_set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvessa::data {
 namespace {
@@ -130,7 +131,9 @@ struct JetFile::Impl {
     }
 
     MdbCatalogEntry &catalogEntry();
-    WorkingTable readTableAt(MdbCatalogEntry &entry, const std::string &quotedName);
+    // Without `longValues`, memo and OLE values are left NULL (the catalog's
+    // property blobs, which nothing here needs and a damaged file may spoil).
+    WorkingTable readTableAt(MdbCatalogEntry &entry, const std::string &quotedName, bool longValues);
     const unsigned char *longValuePage(std::size_t number);
     // One long-value record: its bytes, within the page they are on.
     std::pair<const unsigned char *, std::size_t> longValueRecord(std::uint32_t pointer);
@@ -179,7 +182,7 @@ JetFile::~JetFile() = default;
 WorkingTable JetFile::readTable(std::string_view name)
 {
     Impl &d = *impl_;
-    const WorkingTable catalog = d.readTableAt(d.catalogEntry(), "目录");
+    const WorkingTable catalog = d.readTableAt(d.catalogEntry(), "目录", false);
     const auto columnOf = [&](const char *wanted) {
         const auto &columns = catalog.columns();
         for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -213,7 +216,7 @@ WorkingTable JetFile::readTable(std::string_view name)
         std::memcpy(entry.object_name, tableName.data(), tableName.size());
         entry.object_type = MDB_TABLE;
         entry.table_pg = static_cast<unsigned long>(id.integer & 0x00FFFFFF);
-        return d.readTableAt(entry, "“" + std::string(tableName) + "”");
+        return d.readTableAt(entry, "“" + std::string(tableName) + "”", true);
     }
     throw Error(Error::Kind::NoDataTable, "数据库“" + d.path + "”中没有表“" + wanted + "”。");
 }
@@ -228,7 +231,8 @@ MdbCatalogEntry &JetFile::Impl::catalogEntry()
     return entry;
 }
 
-WorkingTable JetFile::Impl::readTableAt(MdbCatalogEntry &entry, const std::string &quotedName)
+WorkingTable JetFile::Impl::readTableAt(MdbCatalogEntry &entry, const std::string &quotedName,
+                                       bool longValues)
 {
     Impl &d = *this;
     if (entry.table_pg == 0 || entry.table_pg >= d.pageCount)
@@ -285,6 +289,9 @@ WorkingTable JetFile::Impl::readTableAt(MdbCatalogEntry &entry, const std::strin
             for (guint c = 0; c < jetTable->num_cols; ++c) {
                 const auto *column = static_cast<MdbColumn *>(g_ptr_array_index(jetTable->columns, c));
                 const MdbField &field = fields[c];
+                const bool isLongValue = column->col_type == MDB_MEMO || column->col_type == MDB_OLE;
+                if (isLongValue && !longValues)
+                    continue;
                 const bool hasBytes = !field.is_null && column->col_type != MDB_BOOL;
                 if (hasBytes && (field.siz < 0 || field.start < rowStart
                     || static_cast<std::size_t>(field.start) + field.siz > rowStart + size))

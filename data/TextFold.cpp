@@ -53,15 +53,21 @@ Decoded decode(const unsigned char *p, std::size_t available)
 // text lives; the few supplementary mappings are looked up in the sorted pairs.
 struct FoldLookup {
     std::array<std::uint16_t, 0x10000> bmp;
+    // By the lead byte of a three-byte sequence (E0 to EF): whether nothing in
+    // its 4,096 code points folds, as for the Chinese characters (E4 to E9).
+    std::array<bool, 16> blockUnchanged;
 
     FoldLookup()
     {
         for (std::uint32_t cp = 0; cp < 0x10000; ++cp)
             bmp[cp] = static_cast<std::uint16_t>(cp);
+        blockUnchanged.fill(true);
         for (std::size_t i = 0; i < kFoldPairCount && kFoldPairs[i].from < 0x10000; ++i) {
             const FoldPair pair = kFoldPairs[i];
             bmp[pair.from] = pair.to == kDropped ? kDroppedInTable
                                                  : static_cast<std::uint16_t>(pair.to);
+            if (pair.from >= 0x800)
+                blockUnchanged[pair.from >> 12] = false;
         }
     }
 
@@ -105,6 +111,13 @@ std::size_t foldInto(std::string_view utf8, char *out)
     while (p < end) {
         if (*p < 0x80) {
             *write++ = kAscii.map[*p++];
+            continue;
+        }
+        // E1 to EC: three-byte sequences without the special ranges of E0 and ED.
+        if (*p >= 0xE1 && *p <= 0xEC && table.blockUnchanged[*p & 0x0F] && end - p >= 3
+            && isContinuation(p[1]) && isContinuation(p[2])) {
+            write = std::copy(p, p + 3, write);
+            p += 3;
             continue;
         }
         const Decoded d = decode(p, static_cast<std::size_t>(end - p));

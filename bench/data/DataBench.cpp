@@ -1,6 +1,7 @@
 // Opening a connection (libmdb read + copy into the working database) beside
 // reading the file's bytes, and one fuzzy search with our LIKE beside the same
-// query text run by SQLite's built-in LIKE over the same rows, for synthetic
+// query text run by SQLite's built-in LIKE over the same rows (also the first
+// search after opening, which folds the searched values), for synthetic
 // editions of 375, 10,000 and 50,000 entries made at the start of the run.
 
 #include "RatioReporter.h"
@@ -121,6 +122,24 @@ void OursFuzzySearch(benchmark::State &state)
     state.counters["rows"] = query.recordCount();
 }
 
+// The first search after opening, which folds the searched values once.
+void OursFirstFuzzySearch(benchmark::State &state)
+{
+    Connection connection;
+    connection.setConnectionString(connectionStringFor(Editions::instance().of(static_cast<int>(state.range(0)))));
+    Query query(connection);
+    query.addText(kFuzzySearch);
+    query.setParameter(0, kPattern);
+    query.setParameter(1, kPattern);
+    for (auto _ : state) {
+        state.PauseTiming();
+        connection.close();
+        connection.open();
+        state.ResumeTiming();
+        query.open();
+    }
+}
+
 // The same rows in an ordinary SQLite table, the same query text, SQLite's own
 // LIKE; each result value copied out as the query does.
 void BaselineFuzzySearch(benchmark::State &state)
@@ -188,5 +207,8 @@ BENCHMARK(OursOpen)->Apply(Sizes);
 BENCHMARK(BaselineOpen)->Apply(Sizes);
 BENCHMARK(OursFuzzySearch)->Apply(Sizes);
 BENCHMARK(BaselineFuzzySearch)->Apply(Sizes);
+BENCHMARK(OursFirstFuzzySearch)->Apply(Sizes);
+// SQLite's LIKE has no first time: the same baseline, paired by name.
+BENCHMARK(BaselineFuzzySearch)->Name("BaselineFirstFuzzySearch")->Apply(Sizes);
 
 ORVESSA_BENCHMARK_MAIN()
