@@ -1,6 +1,5 @@
 #include "EditionDatabase.h"
 
-#include "ByteOrder.h"
 #include "Jet4Catalog.h"
 #include "Jet4Header.h"
 #include "Jet4Table.h"
@@ -26,33 +25,6 @@ Value TextOrNull(const std::optional<std::string> &utf8)
     if (!utf8)
         return Null{};
     return Utf8ToUtf16(*utf8);
-}
-
-// Access keeps on page 1 a map of every page in use and an empty map of
-// free pages; both start at page 0 and cover 512 pages.
-Page GlobalUsageMapPageContent()
-{
-    std::string allUsed, noneFree;
-    for (auto *map : {&allUsed, &noneFree}) {
-        AppendU8(*map, UsageMapInline);
-        AppendU32(*map, 0);
-    }
-    allUsed.append(UsageMapInlineBytes, '\xFF');
-    noneFree.append(UsageMapInlineBytes, '\0');
-    Page page{};
-    std::size_t lowest = PageSize;
-    std::uint16_t slot = 0;
-    for (const auto *map : {&allUsed, &noneFree}) {
-        lowest -= map->size();
-        std::copy(map->begin(), map->end(), page.begin() + static_cast<std::ptrdiff_t>(lowest));
-        PutU16(page, DataPageHeaderSize + 2 * slot++, static_cast<std::uint16_t>(lowest));
-    }
-    PutU8(page, 0, static_cast<std::uint8_t>(PageType::Data));
-    PutU8(page, 1, 0x01);
-    PutU16(page, 2, static_cast<std::uint16_t>(lowest - DataPageHeaderSize - 2 * slot));
-    PutU32(page, 4, GlobalUsageMapPage);
-    PutU16(page, DataPageRowCountOffset, slot);
-    return page;
 }
 
 } // namespace
@@ -113,7 +85,12 @@ void EditionDatabaseWriter::Commit()
     for (std::size_t i = 0; i < std::size(tables); ++i)
         file_->Write(tables[i]->DefinitionPage(),
                      EncodeTableDefinition(tables[i]->Schema(), placements[i], SortOrderChinesePrc));
-    file_->Write(GlobalUsageMapPage, GlobalUsageMapPageContent());
+    // Page 1 holds the map of free pages, made after the last allocation, and
+    // an empty map, as Access keeps them.
+    RecordPageStream globalMaps(*file_, GlobalUsageMapPage, RecordPageKind::Rows, GlobalUsageMapPage);
+    globalMaps.Place(EncodeFreePageMap(*file_));
+    globalMaps.Place(EncodeUsageMap(*file_, {}));
+    globalMaps.Flush();
     file_->Write(HeaderPage, EncodeHeaderPage(CodePageChinesePrc, SortOrderChinesePrc, creationDate_));
     file_->Commit();
 }

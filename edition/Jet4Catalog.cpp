@@ -28,7 +28,8 @@ const Bytes UserOwner{"\xA6\x33", 2};
 std::vector<Value> Row(std::int64_t id, std::int64_t parent, std::u16string name, std::int64_t type, double date,
                        const Bytes &owner, std::int64_t flags, Value properties = Null{})
 {
-    std::vector<Value> row(CatalogTableSchema().columns.size(), Null{});
+    static const std::size_t columns = CatalogTableSchema().columns.size();
+    std::vector<Value> row(columns, Null{});
     row[0] = id;
     row[1] = parent;
     row[2] = std::move(name);
@@ -98,7 +99,9 @@ std::vector<std::vector<Value>> CatalogRows(const CatalogPages &pages, std::u16s
     std::int64_t accessId = FirstAccessObject;
     for (const auto *name : accessContainers)
         add(accessId++, RootContainer, name, Container, date, UserOwner, std::int64_t{0});
-    for (const auto *name : {u"AccessLayout", u"SummaryInfo", u"UserDefined"})
+    // Access adds a document AccessLayout later, with the layout of its own
+    // window: not part of a new database.
+    for (const auto *name : {u"SummaryInfo", u"UserDefined"})
         add(accessId++, DatabasesContainer, name, Document, date, UserOwner, std::int64_t{0});
     add(std::int64_t{pages.accessObjects}, TablesContainer, u"MSysAccessObjects", Table, date, UserOwner,
         HiddenSystemTableFlags);

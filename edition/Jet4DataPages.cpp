@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace jet4 {
 
-RecordPageStream::RecordPageStream(PageFile &file, std::uint32_t ownerPage, RecordPageKind kind)
-    : file_(file), owner_(ownerPage), kind_(kind)
+RecordPageStream::RecordPageStream(PageFile &file, std::uint32_t ownerPage, RecordPageKind kind,
+                                   std::optional<std::uint32_t> reservedPage)
+    : file_(file), owner_(ownerPage), kind_(kind), reservedPage_(reservedPage)
 {
 }
 
@@ -25,7 +27,7 @@ std::uint32_t RecordPageStream::Place(std::string_view record)
     if (rows_ > 0 && !Fits(record.size()))
         Flush();
     if (rows_ == 0) {
-        pageNumber_ = file_.Allocate();
+        pageNumber_ = reservedPage_ ? *std::exchange(reservedPage_, std::nullopt) : file_.Allocate();
         pages_.push_back(pageNumber_);
     }
     lowestRow_ -= record.size();

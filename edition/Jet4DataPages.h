@@ -6,6 +6,7 @@
 #include "Jet4PageFile.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +21,9 @@ inline constexpr std::size_t RecordMaxBytes = PageSize - DataPageHeaderSize - 2;
 // and remembers which pages it used.
 class RecordPageStream {
 public:
-    RecordPageStream(PageFile &file, std::uint32_t ownerPage, RecordPageKind kind);
+    // reservedPage: a page allocated earlier, to be filled first.
+    RecordPageStream(PageFile &file, std::uint32_t ownerPage, RecordPageKind kind,
+                     std::optional<std::uint32_t> reservedPage = std::nullopt);
 
     // Where the record landed, as a record pointer.
     std::uint32_t Place(std::string_view record);
@@ -33,6 +36,7 @@ private:
     PageFile &file_;
     std::uint32_t owner_;
     RecordPageKind kind_;
+    std::optional<std::uint32_t> reservedPage_;
     Page page_{};
     std::uint32_t pageNumber_ = 0;
     std::size_t rows_ = 0;

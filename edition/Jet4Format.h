@@ -38,6 +38,8 @@ inline constexpr std::uint8_t ColumnUpdatable = 0x02;
 inline constexpr std::uint8_t ColumnAutoNumber = 0x04;
 // Set by Access on the columns of its own system tables.
 inline constexpr std::uint8_t ColumnSystemMarker = 0x10;
+// Set by Access on the two columns that hold user and group ids (Owner, SID).
+inline constexpr std::uint8_t ColumnAccountMarker = 0x20;
 // Byte 16 of a descriptor: the column stores text in the compressed form.
 inline constexpr std::uint8_t ColumnCompressedUnicode = 0x01;
 

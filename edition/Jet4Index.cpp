@@ -9,12 +9,13 @@ namespace jet4 {
 
 namespace {
 
-// Sort codes of the letters, case folded, as Access 2000 writes them into the
-// catalog's name index.
+// Sort codes of the letters, case folded, as Access 2000 writes them into its
+// text indexes (v, w, x and z never appear in a catalog name: left out
+// rather than guessed).
 std::uint8_t LetterSortCode(char16_t c)
 {
     static constexpr std::uint8_t codes[26] = {
-        0x4A, 0x4C, 0x4D, 0x4F, 0x51, 0x53, 0x55, 0x57, 0x59, 0x5B, 0,    0x5E, 0x60,
+        0x4A, 0x4C, 0x4D, 0x4F, 0x51, 0x53, 0x55, 0x57, 0x59, 0x5B, 0x5C, 0x5E, 0x60,
         0x62, 0x64, 0x66, 0x68, 0x69, 0x6B, 0x6D, 0x6F, 0,    0,    0,    0x76, 0};
     std::uint8_t code = 0;
     if (c >= u'a' && c <= u'z')
@@ -34,8 +35,17 @@ struct IndexPage {
     PageType type;
     std::vector<std::string> entries;
     std::uint32_t number = 0;
-    std::string lastKeyWithPointer;  // what the parent keeps for this page
 };
+
+constexpr std::size_t ChildPageBytes = 4;
+
+// What the parent keeps for a page: the key and row pointer of its last leaf
+// entry, which a node entry carries before its child's page number.
+std::string LastKeyWithPointer(const IndexPage &page)
+{
+    const std::string &last = page.entries.back();
+    return page.type == PageType::IndexLeaf ? last : last.substr(0, last.size() - ChildPageBytes);
+}
 
 std::string PointerBytes(std::uint32_t record)
 {
@@ -44,8 +54,7 @@ std::string PointerBytes(std::uint32_t record)
     return out;
 }
 
-Page BuildIndexPage(const IndexPage &p, std::uint32_t definitionPage, std::uint32_t previous, std::uint32_t next,
-                    std::uint32_t tail)
+Page BuildIndexPage(const IndexPage &p, std::uint32_t definitionPage, std::uint32_t previous, std::uint32_t next)
 {
     Page page{};
     PutU8(page, 0, static_cast<std::uint8_t>(p.type));
@@ -53,7 +62,7 @@ Page BuildIndexPage(const IndexPage &p, std::uint32_t definitionPage, std::uint3
     PutU32(page, 4, definitionPage);
     PutU32(page, 8, previous);
     PutU32(page, 12, next);
-    PutU32(page, 16, tail);
+    // The u32 at 16 and the shared-prefix length at 20 stay 0: entries are whole.
     std::size_t at = IndexPageEntryStart;
     for (const auto &e : p.entries) {
         std::copy(e.begin(), e.end(), page.begin() + static_cast<std::ptrdiff_t>(at));
@@ -66,7 +75,7 @@ Page BuildIndexPage(const IndexPage &p, std::uint32_t definitionPage, std::uint3
 }
 
 // Splits one level's entries into pages, in order.
-std::vector<IndexPage> FillLevel(PageType type, std::vector<std::string> entries, std::vector<std::string> lastKeys)
+std::vector<IndexPage> FillLevel(PageType type, std::vector<std::string> entries)
 {
     std::vector<IndexPage> pages;
     std::size_t used = EntrySpace;
@@ -74,15 +83,14 @@ std::vector<IndexPage> FillLevel(PageType type, std::vector<std::string> entries
         if (entries[i].size() > EntrySpace)
             throw std::invalid_argument("index key too long");
         if (pages.empty() || used + entries[i].size() > EntrySpace) {
-            pages.push_back({type, {}, 0, {}});
+            pages.push_back({type, {}, 0});
             used = 0;
         }
         used += entries[i].size();
         pages.back().entries.push_back(std::move(entries[i]));
-        pages.back().lastKeyWithPointer = std::move(lastKeys[i]);
     }
     if (pages.empty())
-        pages.push_back({type, {}, 0, {}});
+        pages.push_back({type, {}, 0});
     return pages;
 }
 
@@ -90,10 +98,9 @@ std::vector<IndexPage> FillLevel(PageType type, std::vector<std::string> entries
 
 void AppendIndexKey(std::string &key, const ColumnSchema &column, const Value &value)
 {
-    if (std::holds_alternative<Null>(value)) {
-        AppendU8(key, 0x00);
-        return;
-    }
+    // Our indexed columns never hold NULL; the key form of NULL is left unwritten.
+    if (std::holds_alternative<Null>(value))
+        throw std::logic_error("no index key for NULL");
     AppendU8(key, IndexKeyAscending);
     switch (column.type) {
     case ColumnType::Long:
@@ -131,15 +138,15 @@ WrittenIndex WriteIndexPages(PageFile &file, std::uint32_t definitionPage, std::
         return a.record < b.record;
     });
 
-    std::vector<std::string> level, lastKeys;
-    for (const auto &e : entries) {
+    std::vector<std::string> level;
+    level.reserve(entries.size());
+    for (const auto &e : entries)
         level.push_back(e.key + PointerBytes(e.record));
-        lastKeys.push_back(level.back());
-    }
+    entries = {};
     WrittenIndex written;
     PageType type = PageType::IndexLeaf;
     for (;;) {
-        std::vector<IndexPage> pages = FillLevel(type, std::move(level), std::move(lastKeys));
+        std::vector<IndexPage> pages = FillLevel(type, std::move(level));
         const std::uint32_t first = file.Allocate(static_cast<std::uint32_t>(pages.size()));
         for (std::size_t i = 0; i < pages.size(); ++i) {
             pages[i].number = first + static_cast<std::uint32_t>(i);
@@ -148,7 +155,7 @@ WrittenIndex WriteIndexPages(PageFile &file, std::uint32_t definitionPage, std::
         for (std::size_t i = 0; i < pages.size(); ++i) {
             const std::uint32_t previous = i > 0 ? pages[i - 1].number : 0;
             const std::uint32_t next = i + 1 < pages.size() ? pages[i + 1].number : 0;
-            file.Write(pages[i].number, BuildIndexPage(pages[i], definitionPage, previous, next, 0));
+            file.Write(pages[i].number, BuildIndexPage(pages[i], definitionPage, previous, next));
         }
         if (pages.size() == 1) {
             written.rootPage = pages.front().number;
@@ -156,12 +163,10 @@ WrittenIndex WriteIndexPages(PageFile &file, std::uint32_t definitionPage, std::
         }
         // The parent level: for each child its last key and pointer, then the child's page.
         level.clear();
-        lastKeys.clear();
         for (const auto &p : pages) {
-            std::string entry = p.lastKeyWithPointer;
+            std::string entry = LastKeyWithPointer(p);
             AppendU32BigEndian(entry, p.number);
             level.push_back(std::move(entry));
-            lastKeys.push_back(p.lastKeyWithPointer);
         }
         type = PageType::IndexNode;
     }

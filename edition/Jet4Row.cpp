@@ -16,6 +16,7 @@ std::string LongValueHeader(std::uint32_t lengthAndKind, std::uint32_t pointer)
     AppendU32(header, lengthAndKind);
     AppendU32(header, pointer);
     AppendU32(header, 0);
+    static_assert(3 * sizeof(std::uint32_t) == LongValueHeaderSize);
     return header;
 }
 

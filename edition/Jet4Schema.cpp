@@ -16,6 +16,13 @@ ColumnSchema Variable(std::u16string name, ColumnType type, std::uint16_t bytes 
     return {.name = std::move(name), .type = type, .storedLength = bytes};
 }
 
+ColumnSchema Account(std::u16string name)
+{
+    ColumnSchema c = Variable(std::move(name), ColumnType::Binary, 510);
+    c.accountMarker = true;
+    return c;
+}
+
 ColumnSchema Text(std::u16string name, std::uint16_t characters) { return Variable(std::move(name), ColumnType::Text, characters * 2); }
 
 // Access marks the columns of the tables it keeps for itself.
@@ -53,7 +60,8 @@ void LayOutColumns(TableSchema &table)
     for (auto &c : table.columns) {
         c.number = number++;
         if (c.fixedLength) {
-            c.fixedOffset = fixedOffset;
+            // A Boolean lives in the null mask: Access gives it offset 0.
+            c.fixedOffset = FixedAreaBytes(c) == 0 ? 0 : fixedOffset;
             fixedOffset = static_cast<std::uint16_t>(fixedOffset + FixedAreaBytes(c));
         } else {
             c.variableIndex = variableIndex++;
@@ -80,7 +88,7 @@ TableSchema CatalogTableSchema()
     return SystemTable(u"MSysObjects",
                        {Fixed(u"Id", ColumnType::Long, 4), Fixed(u"ParentId", ColumnType::Long, 4), Text(u"Name", 255),
                         Fixed(u"Type", ColumnType::Integer, 2), Fixed(u"DateCreate", ColumnType::DateTime, 8),
-                        Fixed(u"DateUpdate", ColumnType::DateTime, 8), Variable(u"Owner", ColumnType::Binary, 510),
+                        Fixed(u"DateUpdate", ColumnType::DateTime, 8), Account(u"Owner"),
                         Fixed(u"Flags", ColumnType::Long, 4), Variable(u"Database", ColumnType::Memo),
                         Variable(u"Connect", ColumnType::Memo), Text(u"ForeignName", 255),
                         Variable(u"RmtInfoShort", ColumnType::Binary, 510), Variable(u"RmtInfoLong", ColumnType::Ole),
@@ -93,7 +101,7 @@ TableSchema CatalogTableSchema()
 TableSchema AccessControlTableSchema()
 {
     return SystemTable(u"MSysACEs",
-                       {Fixed(u"ObjectId", ColumnType::Long, 4), Variable(u"SID", ColumnType::Binary, 510),
+                       {Fixed(u"ObjectId", ColumnType::Long, 4), Account(u"SID"),
                         Fixed(u"ACM", ColumnType::Long, 4), Fixed(u"FInheritable", ColumnType::Boolean, 1)},
                        {{u"ObjectId", {0}, IndexModernMarker | IndexRequired, false}});
 }

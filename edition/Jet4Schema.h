@@ -19,6 +19,7 @@ struct ColumnSchema {
     bool autoNumber = false;
     bool compressedUnicode = false;
     bool systemMarker = false;
+    bool accountMarker = false;
     // Filled in by LayOutColumns.
     std::uint16_t number = 0;
     std::uint16_t variableIndex = 0;

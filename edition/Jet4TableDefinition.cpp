@@ -2,12 +2,30 @@
 
 #include "ByteOrder.h"
 
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 
 namespace jet4 {
 
 namespace {
+
+// Each fixed-size part is checked against the format's size for it.
+std::string Sized(std::string part, std::size_t size)
+{
+    if (part.size() != size)
+        throw std::logic_error("a definition part of the wrong size");
+    return part;
+}
+
+std::u16string CaseFolded(std::u16string name)
+{
+    for (auto &c : name)
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+    return name;
+}
 
 void AppendName(std::string &out, const std::u16string &name)
 {
@@ -25,6 +43,8 @@ std::string ColumnDescriptor(const ColumnSchema &c, std::uint16_t sortOrder)
         flags |= ColumnAutoNumber;
     if (c.systemMarker)
         flags |= ColumnSystemMarker;
+    if (c.accountMarker)
+        flags |= ColumnAccountMarker;
     std::string d;
     AppendU8(d, static_cast<std::uint8_t>(c.type));
     AppendU32(d, TableMagic);
@@ -38,7 +58,7 @@ std::string ColumnDescriptor(const ColumnSchema &c, std::uint16_t sortOrder)
     AppendU32(d, 0);
     AppendU16(d, c.fixedLength ? c.fixedOffset : 0);
     AppendU16(d, c.storedLength);
-    return d;
+    return Sized(std::move(d), ColumnDescriptorSize);
 }
 
 std::string RealIndexDescriptor(const IndexSchema &index, const IndexPlacement &placement)
@@ -57,7 +77,7 @@ std::string RealIndexDescriptor(const IndexSchema &index, const IndexPlacement &
     AppendU32(d, 0);
     AppendU8(d, index.flags);
     d.append(5, '\0');
-    return d;
+    return Sized(std::move(d), RealIndexDescriptorSize);
 }
 
 std::string LogicalIndexDescriptor(const IndexSchema &index, std::uint32_t number)
@@ -74,7 +94,7 @@ std::string LogicalIndexDescriptor(const IndexSchema &index, std::uint32_t numbe
     AppendU8(d, 0x04);
     AppendU8(d, index.primaryKey ? 1 : 0);
     AppendU32(d, 0);
-    return d;
+    return Sized(std::move(d), LogicalIndexDescriptorSize);
 }
 
 } // namespace
@@ -101,9 +121,11 @@ Page EncodeTableDefinition(const TableSchema &table, const TablePlacement &place
     PutU32(head, 0x3B, placement.freeSpaceMap);
 
     for (const auto &p : placement.indexes) {
-        AppendU32(d, 0);
-        AppendU32(d, p.entryCount);
-        AppendU32(d, 0);
+        std::string stat;
+        AppendU32(stat, 0);
+        AppendU32(stat, p.entryCount);
+        AppendU32(stat, 0);
+        d += Sized(std::move(stat), RealIndexStatSize);
     }
     for (const auto &c : table.columns)
         d += ColumnDescriptor(c, sortOrder);
@@ -111,10 +133,16 @@ Page EncodeTableDefinition(const TableSchema &table, const TablePlacement &place
         AppendName(d, c.name);
     for (std::size_t i = 0; i < table.indexes.size(); ++i)
         d += RealIndexDescriptor(table.indexes[i], placement.indexes[i]);
-    for (std::size_t i = 0; i < table.indexes.size(); ++i)
-        d += LogicalIndexDescriptor(table.indexes[i], static_cast<std::uint32_t>(i));
-    for (const auto &index : table.indexes)
-        AppendName(d, index.name);
+    // Access lists the indexes by name; each keeps its number.
+    std::vector<std::uint32_t> byName(table.indexes.size());
+    std::iota(byName.begin(), byName.end(), 0u);
+    std::sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return CaseFolded(table.indexes[a].name) < CaseFolded(table.indexes[b].name);
+    });
+    for (const auto i : byName)
+        d += LogicalIndexDescriptor(table.indexes[i], i);
+    for (const auto i : byName)
+        AppendName(d, table.indexes[i].name);
     for (const auto &lv : placement.longValues) {
         AppendU16(d, lv.column);
         AppendU32(d, lv.usedPagesMap);

@@ -2,7 +2,6 @@
 // Text as Jet 4 stores it: UTF-16LE, or FF FE and the compressed form in which
 // units below 0x100 take one byte and a 0x00 byte switches between modes.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,9 +14,5 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 // used where it is shorter (or where it is needed to keep a leading U+FEFF
 // from reading as the marker) and every unit can be expressed in it.
 std::string EncodeText(std::u16string_view text, bool allowCompression);
-
-// The compressed form, or nullopt when the text cannot take it: in the
-// uncompressed mode a unit whose low byte is 0 would read as a mode switch.
-std::optional<std::string> CompressText(std::u16string_view text);
 
 } // namespace jet4

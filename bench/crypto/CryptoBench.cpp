@@ -1,6 +1,7 @@
 // The content cipher beside OpenSSL's DES-ECB on the same bytes.
 // DecryptHexText's baseline is a plain table hex decode plus OpenSSL's decrypt.
 
+#include "ContentCipher.h"
 #include "RatioReporter.h"
 #include "Unit_DESCrypt.h"
 
@@ -19,21 +20,10 @@ constexpr std::string_view Key = "725";
 // whole text is deciphered rather than cut at a zero byte.
 std::string ContentHex(std::size_t bytes) {
     std::mt19937_64 random(1);
-    const DesKeySchedule schedule = DesSetKey(FoldKey(Key), 1);
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    hex.reserve(2 * bytes);
-    for (std::size_t at = 0; at < bytes; at += 8) {
-        DesBlock plain{}, cipher{};
-        for (auto &byte : plain)
-            byte = static_cast<std::uint8_t>(1 + random() % 255);
-        DesDecryptBlock(schedule, plain, cipher);
-        for (auto byte : cipher) {
-            hex += digits[byte >> 4];
-            hex += digits[byte & 0xF];
-        }
-    }
-    return hex;
+    std::string plain(bytes, '\0');
+    for (char &c : plain)
+        c = static_cast<char>(1 + random() % 255);
+    return EncipherHexText(plain, Key);
 }
 
 DES_key_schedule OpenSslSchedule() {

@@ -1,6 +1,7 @@
 // The content text rules: hexadecimal pairs, zero padding, the cut at the
 // first zero byte, and every failure giving the empty string.
 
+#include "ContentCipher.h"
 #include "DesTestSupport.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
@@ -8,22 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace {
 
 constexpr std::string_view Key = "725";
 
-// Enciphers bytes as the editions store them: zero-padded blocks, hex pairs.
-std::string Encipher(std::string plain, std::string_view key, bool upper = true) {
-    plain.resize((plain.size() + 7) / 8 * 8, '\0');
-    const DesKeySchedule schedule = DesSetKey(FoldKey(key), 1);
-    std::string cipher;
-    for (std::size_t at = 0; at < plain.size(); at += 8) {
-        DesBlock in{}, out{};
-        std::copy_n(plain.begin() + static_cast<std::ptrdiff_t>(at), 8, in.begin());
-        DesDecryptBlock(schedule, in, out);
-        cipher.append(out.begin(), out.end());
-    }
-    return ToHex(cipher, upper);
+std::string Encipher(std::string_view plain, std::string_view key, bool upper = true) {
+    std::string hex = EncipherHexText(plain, key);
+    if (!upper)
+        std::transform(hex.begin(), hex.end(), hex.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return hex;
 }
 
 // What one block deciphers to, up to its first zero byte.

@@ -1,6 +1,8 @@
 // orvessa-edition as the build and outside checks call it: its databases,
 // its enciphering (checked with DecryptHexText and OpenSSL) and its errors.
 
+#include "AnsiCodePage.h"
+#include "EditionSource.h"
 #include "PeerReaders.h"
 #include "TempFolder.h"
 #include "Unit_DESCrypt.h"
@@ -167,6 +169,32 @@ TEST_F(EditionTool, build_badSource_namesFileLineAndField_andWritesNothing)
         EXPECT_FALSE(std::filesystem::exists(out));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << "only the source";
     }
+}
+
+TEST_F(EditionTool, build_failure_keepsThePreviousDatabase)
+{
+    WriteText(out, "the previous database");
+    WriteText(source, std::string(Header) + "1\t合谷\t\t\t\n2\t内关\n");
+    EXPECT_NE(RunTool("build " + peers::Quoted(source) + " " + peers::Quoted(out)).exitCode, 0);
+    EXPECT_EQ(ReadBytes(out), "the previous database");
+}
+
+TEST(ShippedEdition, readsBackAsItsSource_withContentDecipheringToCodePage936)
+{
+    const auto rows = peers::RowsByMdbExport(ORVESSA_EDITION_DB, "data");
+    EditionSourceReader source(ORVESSA_EDITION_SOURCE);
+    std::size_t i = 0;
+    while (const auto entry = source.Next()) {
+        ASSERT_LT(i, rows.size());
+        SCOPED_TRACE(entry->line);
+        const auto &row = rows[i++];
+        EXPECT_EQ(row[0], std::to_string(entry->number));
+        EXPECT_EQ(row[1], entry->title.value_or(""));
+        EXPECT_EQ(row[2], entry->summary.value_or(""));
+        EXPECT_EQ(DecryptHexText(row[3], orvessa::settings::ContentKey), Utf8ToAnsi(entry->content.value_or("")));
+        EXPECT_EQ(row[4], entry->picture.value_or(""));
+    }
+    EXPECT_EQ(i, rows.size());
 }
 
 TEST_F(EditionTool, build_wrongHeader_isAnErrorOnLine1)

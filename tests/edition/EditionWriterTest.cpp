@@ -202,8 +202,8 @@ TEST_F(EditionWriter, catalog_holdsWhatAnEmptyAccess2000DatabaseHolds_andTableDa
         names.push_back(row.at(2));
     EXPECT_EQ(names, (std::vector<std::string>{"Tables", "Databases", "Relationships", "MSysDb", "MSysObjects",
                                                "MSysACEs", "MSysQueries", "MSysRelationships", "DataAccessPages",
-                                               "Forms", "Modules", "Reports", "Scripts", "SysRel", "AccessLayout",
-                                               "SummaryInfo", "UserDefined", "MSysAccessObjects", "data"}));
+                                               "Forms", "Modules", "Reports", "Scripts", "SysRel", "SummaryInfo",
+                                               "UserDefined", "MSysAccessObjects", "data"}));
     // The system tables read, empty, with mdb-reader too (it has no reader for
     // the project-data column of MSysAccessObjects, in Access's files either).
     for (const char *table : {"MSysACEs", "MSysQueries", "MSysRelationships"})

@@ -1,0 +1,9 @@
+#pragma once
+// Writes a picture in the format its file name asks for: ".jpg" as JPEG
+// (quality 90), ".gif" as GIF through our own encoder.
+
+#include <QImage>
+#include <QString>
+
+// Throws std::runtime_error for another extension or a file that cannot be written.
+void SavePicture(const QImage &picture, const QString &path);

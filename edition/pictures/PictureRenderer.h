@@ -1,0 +1,38 @@
+#pragma once
+// Draws one point's picture: the view's body drawing, the point as a red dot
+// (every spot of it, for a group point) and its label "合谷 LI4" joined to the
+// dot by a leader line, placed where it covers the least of the body.
+// Needs a QGuiApplication for its fonts.
+
+#include "BodyView.h"
+#include "PointTable.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainterPath>
+#include <map>
+#include <string_view>
+
+// The outline of everything the view draws as body, all its shapes united.
+QPainterPath BodySilhouette(const BodyView &view);
+
+class PictureRenderer {
+public:
+    PictureRenderer();
+
+    // Throws std::invalid_argument when the row names no known view.
+    QImage render(const PointRow &row);
+
+private:
+    struct DrawnView {
+        QImage picture;    // the view without any point
+        QImage silhouette; // white where the body is, for placing labels
+    };
+    const DrawnView &drawnView(const BodyView &view);
+    static QString caption(const BodyView &view);
+    QRectF captionBox(const BodyView &view) const; // kept clear of labels
+
+    QFont labelFont_;
+    QFont captionFont_;
+    std::map<std::string_view, DrawnView> drawnViews_;
+};

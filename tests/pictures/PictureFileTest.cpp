@@ -1,0 +1,87 @@
+#include "IndexedColours.h"
+#include "PictureFile.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+// Flat colours with smooth (antialiased) edges: like our drawings, far more
+// than 256 colours, nearly all of them rare blends.
+QImage drawing()
+{
+    QImage image(200, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0xF7, 0xE4, 0xD4));
+    painter.setPen(QPen(QColor(0x7A, 0x5C, 0x4A), 1.6));
+    painter.drawEllipse(QPointF(80, 60), 60, 45);
+    painter.setBrush(QColor(0xD4, 0x1F, 0x1A));
+    for (int i = 0; i < 12; ++i)
+        painter.drawEllipse(QPointF(20 + i * 15, 20 + i * 7), 5.3, 5.3);
+    return image;
+}
+
+int largestChannelDifference(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+TEST(IndexedColours, fewColours_keptExactly)
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(1, 2, 3), qRgb(200, 10, 10), qRgb(1, 2, 3), qRgb(9, 9, 9), qRgb(200, 10, 10), qRgb(0, 0, 0)};
+    for (int i = 0; i < 6; ++i)
+        image.setPixel(i % 3, i / 3, colours[i]);
+    const QImage indexed = ToIndexedColours(image);
+    ASSERT_EQ(indexed.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(indexed.colorCount(), 4);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(indexed.pixel(i % 3, i / 3), colours[i]) << "pixel " << i;
+}
+
+TEST(IndexedColours, manyColours_flatAreasExactEdgesNear)
+{
+    const QImage picture = drawing();
+    const QImage indexed = ToIndexedColours(picture);
+    ASSERT_EQ(indexed.format(), QImage::Format_Indexed8);
+    EXPECT_LE(indexed.colorCount(), 256);
+    EXPECT_EQ(indexed.pixel(0, 0), picture.pixel(0, 0));     // paper
+    EXPECT_EQ(indexed.pixel(80, 60), picture.pixel(80, 60)); // fill
+    int worst = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            worst = std::max(worst, largestChannelDifference(indexed.pixel(x, y), picture.pixel(x, y)));
+    EXPECT_LE(worst, 40);
+    EXPECT_EQ(ToIndexedColours(picture), indexed) << "the same picture must give the same result";
+}
+
+TEST(PictureFile, savePicture_eachFormat_readsBackAsIt)
+{
+    QTemporaryDir dir;
+    const QImage picture = drawing();
+    for (const char *name : {"x.gif", "x.jpg"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        SavePicture(picture, path);
+        QImageReader reader(path);
+        EXPECT_EQ(reader.format(), QByteArray(name).endsWith("gif") ? QByteArray("gif") : QByteArray("jpeg")) << name;
+        const QImage back = reader.read();
+        ASSERT_FALSE(back.isNull()) << name;
+        EXPECT_EQ(back.size(), picture.size()) << name;
+        EXPECT_LE(largestChannelDifference(back.pixel(80, 60), picture.pixel(80, 60)), 6) << name;
+    }
+}
+
+TEST(PictureFile, savePicture_otherNameOrNoFolder_throws)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(SavePicture(drawing(), dir.filePath(QStringLiteral("x.png"))), std::runtime_error);
+    EXPECT_THROW(SavePicture(drawing(), dir.filePath(QStringLiteral("missing/x.gif"))), std::runtime_error);
+    EXPECT_THROW(SavePicture(drawing(), dir.filePath(QStringLiteral("missing/x.jpg"))), std::runtime_error);
+}
+
+} // namespace
