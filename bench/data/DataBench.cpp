@@ -105,14 +105,23 @@ void BaselineOpen(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 
+// The window's fuzzy search over the edition of `entries` entries.
+struct FuzzySearch {
+    explicit FuzzySearch(int entries)
+    {
+        connection.setConnectionString(connectionStringFor(Editions::instance().of(entries)));
+        query.addText(kFuzzySearch);
+        query.setParameter(0, kPattern);
+        query.setParameter(1, kPattern);
+    }
+    Connection connection;
+    Query query{connection};
+};
+
 void OursFuzzySearch(benchmark::State &state)
 {
-    Connection connection;
-    connection.setConnectionString(connectionStringFor(Editions::instance().of(static_cast<int>(state.range(0)))));
-    Query query(connection);
-    query.addText(kFuzzySearch);
-    query.setParameter(0, kPattern);
-    query.setParameter(1, kPattern);
+    FuzzySearch search(static_cast<int>(state.range(0)));
+    Query &query = search.query;
     query.open();  // connects, and folds the searched values at their first comparison
     for (auto _ : state) {
         query.close();
@@ -125,18 +134,13 @@ void OursFuzzySearch(benchmark::State &state)
 // The first search after opening, which folds the searched values once.
 void OursFirstFuzzySearch(benchmark::State &state)
 {
-    Connection connection;
-    connection.setConnectionString(connectionStringFor(Editions::instance().of(static_cast<int>(state.range(0)))));
-    Query query(connection);
-    query.addText(kFuzzySearch);
-    query.setParameter(0, kPattern);
-    query.setParameter(1, kPattern);
+    FuzzySearch search(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        connection.close();
-        connection.open();
+        search.connection.close();
+        search.connection.open();
         state.ResumeTiming();
-        query.open();
+        search.query.open();
     }
 }
 
