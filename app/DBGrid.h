@@ -1,0 +1,24 @@
+#pragma once
+// The data grid: a table view over a data source that follows the query's
+// current row both ways. A click or a key that moves the grid's current row
+// moves the query's; a move of the query moves the grid's highlight.
+
+#include <QPointer>
+#include <QTableView>
+
+class DataSourceModel;
+
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget *parent = nullptr);
+
+    void setDataSource(DataSourceModel *source);
+
+private:
+    void followDataSet(int row);
+    int highlightColumn() const;
+
+    // The source may go before the grid when the window is taken down.
+    QPointer<DataSourceModel> source_;
+};

@@ -1,0 +1,7 @@
+#include "PicturePane.h"
+
+PicturePane::PicturePane(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}

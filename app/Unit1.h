@@ -1,0 +1,79 @@
+#pragma once
+// The main window: its components as Unit1.ui defines them, start-up, the
+// entry list and shutdown. The handlers of search, the entry view and the
+// links are methods of this same class.
+
+#include "DataSourceModel.h"
+#include "SkinData.h"
+#include "WorkingDatabase.h"
+#include "data/Connection.h"
+#include "data/Query.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+
+// Where start-up takes the database from and where it writes the working
+// copy. The program starts on the embedded edition in WorkingDatabaseFolder();
+// tests start the window on a fixture in a folder of their own.
+struct DatabaseSource {
+    QString resourceName = QStringLiteral("_");
+    QString resourceType = QStringLiteral("mdb");
+    std::function<QString()> workingFolder = WorkingDatabaseFolder;
+};
+
+// A handler of the grid's events, as (watched object, event) -> consumed.
+using TWndMethod = std::function<bool(QObject *, QEvent *)>;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(DatabaseSource source = {}, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The components without a place on the screen.
+    orvessa::data::Connection ADOConnection1;
+    orvessa::data::Query ADOTable1; // configured for table "data"; never opened
+    orvessa::data::Query ADOQuery1;
+    DataSourceModel DataSource1;
+    SkinData SkinData1;
+
+    void FormCreate();
+    void FormClose();
+    void Button_RefreshClick();
+    void Button_CloseClick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString WorkingDatabasePath() const;
+    void ApplyListLayout();
+    void ShowCountText();
+    void HookGrid();
+    bool GridWindowProc(QObject *watched, QEvent *event);
+
+    std::unique_ptr<Ui::TForm1> ui;
+    DatabaseSource source_;
+    WorkingFileLock workingFile_;
+    TWndMethod OldGridWnd;
+};
+
+// The one window and the product title its caption is built from.
+extern TForm1 *Form1;
+extern QString ProductTitle;
+
+// Creates the main window into Form1, which is set before construction
+// begins, so that it is valid inside FormCreate.
+void CreateForm1(DatabaseSource source = {});
+
+// "共N条信息": the count text of the status bar's panel 0.
+QString CountText(int count);

@@ -1,0 +1,7 @@
+#pragma once
+// The window's font: face "宋体", 13 pixels, with the CJK faces found on Linux
+// standing in where it is not installed.
+
+#include <QFont>
+
+QFont WindowFont();

@@ -1,0 +1,33 @@
+// The program's entry: the application object, the application title, the
+// main window and the message loop, and the end of the run in its order.
+
+#include "Application.h"
+#include "Unit1.h"
+
+#ifdef _WIN32
+#include <ole2.h>
+#endif
+
+int main(int argc, char *argv[])
+{
+#ifdef _WIN32
+    // For the whole run, on the one thread that runs it.
+    OleInitialize(nullptr);
+#endif
+    int result = 0;
+    {
+        Application application(argc, argv);
+        Application::setApplicationDisplayName(QStringLiteral("Orvessa"));
+        CreateForm1();
+        Form1->show();
+        result = Application::exec();
+
+        delete Form1;
+        Form1 = nullptr;
+#ifdef _WIN32
+        OleUninitialize();
+#endif
+        ProductTitle.clear();
+    }
+    return result;
+}

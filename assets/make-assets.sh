@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Redraws the banner and the program icon with ImageMagick. The files it makes
+# are committed; run it only to change them: bash assets/make-assets.sh
+set -euo pipefail
+cd "$(dirname "$0")"
+font=$(fc-match -f '%{file}' 'WenQuanYi Zen Hei')
+
+# Banner: 665 x 130, drawn unscaled at the top of the window.
+convert -size 665x130 gradient:'#1f4e5a'-'#6fa8a0' \
+  -fill '#f4efe1' -stroke none -draw 'circle 600,65 600,5' \
+  -fill '#1f4e5a' -draw 'circle 600,65 600,25' \
+  -fill '#f4efe1' -draw 'circle 600,65 600,55' \
+  -font "$font" -fill '#f4efe1' -pointsize 40 -annotate +32+66 'Orvessa' \
+  -pointsize 22 -annotate +34+104 '经穴参考 · 三百七十五穴' \
+  -quality 92 -strip banner.jpg
+
+# Icon master: a disc with a point in its centre, drawn large and reduced.
+convert -size 256x256 xc:none -fill '#1f4e5a' -draw 'roundrectangle 8,8 247,247 48,48' \
+  -fill '#f4efe1' -draw 'circle 128,128 128,40' \
+  -fill '#b23a2e' -draw 'circle 128,128 128,96' icon-master.png
+
+for size in 16 32 48 64; do
+  convert icon-master.png -resize ${size}x${size} PNG32:icon-$size.png
+done
+
+# Nine images: 16 and 32 in 16 colours; 16, 32, 48 in 256 colours; 16, 32, 48, 64 in 32-bit colour.
+parts=()
+for size in 16 32; do
+  convert icon-$size.png -background '#c0c0c0' -alpha remove -colors 16 -type Palette BMP3:ico4-$size.bmp
+  parts+=(ico4-$size.bmp)
+done
+for size in 16 32 48; do
+  convert icon-$size.png -background '#c0c0c0' -alpha remove -colors 256 -type Palette BMP3:ico8-$size.bmp
+  parts+=(ico8-$size.bmp)
+done
+for size in 16 32 48 64; do parts+=(icon-$size.png); done
+convert "${parts[@]}" orvessa.ico
+rm -f icon-master.png ico4-*.bmp ico8-*.bmp

@@ -1,0 +1,263 @@
+// The window definition: every component's kind, parent, place, text and tab
+// order, its settings, and the window as it looks (a screenshot).
+
+#include "WindowHarness.h"
+#include "WindowFont.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRawFont>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace {
+
+// Texts that are deployment values are checked only for being there.
+const char *const Deployed = "\x01";
+
+struct Component {
+    const char *name;
+    const char *kind;
+    const char *parent;
+    QRect place;
+    const char *text;
+};
+
+const Component Components[] = {
+    {"Image1", "QLabel", "TForm1", {0, 0, 665, 130}, ""},
+    {"PageControl1", "QTabWidget", "TForm1", {0, 130, 665, 473}, ""},
+    {"GroupBox1", "QGroupBox", "TabSheet1", {0, 0, 657, 444}, ""},
+    {"searchkeyword", "QLineEdit", "GroupBox1", {8, 18, 217, 21}, ""},
+    {"ComboBox1", "QComboBox", "GroupBox1", {227, 17, 60, 21}, "精确|模糊"},
+    {"Button_Search", "QPushButton", "GroupBox1", {292, 16, 75, 25}, "搜索"},
+    {"Button_Refresh", "QPushButton", "GroupBox1", {372, 16, 75, 25}, "刷新"},
+    {"Button_Copy", "QPushButton", "GroupBox1", {452, 16, 75, 25}, "复制"},
+    {"DBGrid1", "DBGrid", "GroupBox1", {4, 48, 174, 393}, ""},
+    {"WebBrowser1", "PicturePane", "GroupBox1", {184, 47, 470, 289}, ""},
+    {"Memo_Info", "QPlainTextEdit", "GroupBox1", {184, 342, 470, 99}, ""},
+    {"GroupBox3", "QGroupBox", "TabSheet3", {0, 0, 657, 444}, ""},
+    {"Button1", "QPushButton", "GroupBox3", {16, 24, 145, 25}, Deployed},
+    {"Button2", "QPushButton", "GroupBox3", {16, 55, 145, 25}, Deployed},
+    {"Button3", "QPushButton", "GroupBox3", {16, 86, 145, 25}, Deployed},
+    {"Button4", "QPushButton", "GroupBox3", {16, 117, 145, 25}, Deployed},
+    {"Button5", "QPushButton", "GroupBox3", {16, 148, 145, 25}, Deployed},
+    {"Button6", "QPushButton", "GroupBox3", {16, 179, 145, 25}, Deployed},
+    {"Button10", "QPushButton", "GroupBox3", {16, 210, 145, 25}, Deployed},
+    {"Button7", "QPushButton", "GroupBox3", {184, 24, 145, 25}, Deployed},
+    {"Button8", "QPushButton", "GroupBox3", {184, 55, 145, 25}, Deployed},
+    {"Button9", "QPushButton", "GroupBox3", {184, 86, 145, 25}, Deployed},
+    {"GroupBox2", "QGroupBox", "TabSheet2", {0, 0, 657, 444}, ""},
+    {"Label1", "QLabel", "GroupBox2", {40, 56, 143, 13}, "软件名称：Orvessa"},
+    {"Label2", "QLabel", "GroupBox2", {40, 80, 65, 13}, "软件版本："},
+    {"Edit_SoftVer", "QLineEdit", "GroupBox2", {106, 76, 121, 21}, "1.2.20130120"},
+    {"Label3", "QLabel", "GroupBox2", {40, 104, 130, 13}, "官方网站：Kelmora"},
+    {"Label4", "QLabel", "GroupBox2", {40, 128, 170, 13}, Deployed},
+    {"Memo1", "QPlainTextEdit", "GroupBox2", {40, 200, 569, 185}, ""},
+    {"Button_Web", "QPushButton", "TForm1", {392, 606, 75, 25}, "在线版本"},
+    {"Button_Updata", "QPushButton", "TForm1", {488, 606, 75, 25}, "软件升级"},
+    {"Button_Close", "QPushButton", "TForm1", {584, 606, 75, 25}, "退出"},
+    {"Label15", "QLabel", "TForm1", {32, 615, 74, 13}, Deployed},
+    {"StatusBar1", "StatusBar", "TForm1", {0, 633, 665, 23}, ""},
+};
+
+// Each parent's controls in its tab order.
+const QStringList TabOrders[] = {
+    {"PageControl1", "Button_Close", "Button_Updata", "Button_Web"},
+    {"DBGrid1", "Button_Copy", "Button_Refresh", "Button_Search", "searchkeyword", "Memo_Info",
+     "WebBrowser1", "ComboBox1"},
+    {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button8",
+     "Button9", "Button10"},
+    {"Edit_SoftVer", "Memo1"},
+};
+
+// A page's parent is its page control, whatever Qt puts between them.
+QString ParentName(const QWidget *widget)
+{
+    const QWidget *parent = widget->parentWidget();
+    if (qobject_cast<const QStackedWidget *>(parent) && qobject_cast<const QTabWidget *>(parent->parentWidget()))
+        parent = parent->parentWidget();
+    return parent->objectName();
+}
+
+QString TextOf(const QWidget *widget)
+{
+    if (auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    if (auto *edit = qobject_cast<const QLineEdit *>(widget))
+        return edit->text();
+    if (auto *memo = qobject_cast<const QPlainTextEdit *>(widget))
+        return memo->toPlainText();
+    if (auto *group = qobject_cast<const QGroupBox *>(widget))
+        return group->title();
+    if (auto *combo = qobject_cast<const QComboBox *>(widget)) {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items.append(combo->itemText(i));
+        return items.join(u'|');
+    }
+    return {};
+}
+
+// An image of `text` in `font`; two characters drawn as the same image are
+// the missing-glyph box.
+QImage Drawn(const QString &text, const QFont &font)
+{
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, text);
+    return image;
+}
+
+} // namespace
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void components_matchTheWindowDefinition_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int row = 0; row < int(std::size(Components)); ++row)
+            QTest::newRow(Components[row].name) << row;
+    }
+    void components_matchTheWindowDefinition()
+    {
+        QFETCH(int, row);
+        const Component &expected = Components[row];
+        StartedWindow window;
+        const QWidget *widget = window.child<QWidget>(expected.name);
+        QCOMPARE(widget->metaObject()->className(), expected.kind);
+        QCOMPARE(ParentName(widget), QString::fromLatin1(expected.parent));
+        QCOMPARE(widget->geometry(), expected.place);
+        if (expected.text == Deployed)
+            QVERIFY(!TextOf(widget).isEmpty());
+        else
+            QCOMPARE(TextOf(widget), QString::fromUtf8(expected.text));
+    }
+
+    void pages_areInOrderWithTheirCaptions_entryPageInFront()
+    {
+        StartedWindow window;
+        auto *pages = window.child<QTabWidget>("PageControl1");
+        const QStringList names{"TabSheet1", "TabSheet3", "TabSheet2"};
+        const QStringList captions{"信息管理", "在线查询", "关于我们"};
+        QCOMPARE(pages->count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(pages->widget(i)->objectName(), names[i]);
+            QCOMPARE(pages->tabText(i), captions[i]);
+        }
+        QCOMPARE(pages->currentIndex(), 0);
+    }
+
+    void tabOrder_ofEachParent_followsTheDefinition_data()
+    {
+        QTest::addColumn<QStringList>("order");
+        for (const QStringList &order : TabOrders)
+            QTest::newRow(qPrintable(order.front())) << order;
+    }
+    void tabOrder_ofEachParent_followsTheDefinition()
+    {
+        QFETCH(QStringList, order);
+        StartedWindow window;
+        QStringList chain;
+        QWidget *widget = &window.form();
+        do {
+            widget = widget->nextInFocusChain();
+            if (order.contains(widget->objectName()) && !chain.contains(widget->objectName()))
+                chain.append(widget->objectName());
+        } while (widget != &window.form());
+        QCOMPARE(chain, order);
+    }
+
+    void settings_ofTheComponents()
+    {
+        StartedWindow window;
+        auto *image = window.child<QLabel>("Image1");
+        QCOMPARE(image->pixmap().size(), QSize(665, 130));
+        QVERIFY(!image->hasScaledContents());
+
+        auto *mode = window.child<QComboBox>("ComboBox1");
+        QVERIFY(!mode->isEditable());
+        QCOMPARE(mode->currentText(), QStringLiteral("精确"));
+
+        DBGrid *grid = window.grid();
+        QVERIFY(grid->horizontalHeader()->isVisibleTo(grid));
+        QVERIFY(grid->verticalHeader()->isVisibleTo(grid));
+        QVERIFY(grid->showGrid());
+        QCOMPARE(grid->horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
+        QVERIFY(grid->editTriggers().testFlags(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                               | QAbstractItemView::AnyKeyPressed));
+        QVERIFY(grid->tabKeyNavigation());
+
+        for (const char *name : {"Memo_Info", "Memo1"}) {
+            auto *memo = window.child<QPlainTextEdit>(name);
+            QVERIFY(!memo->isReadOnly());
+            QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        }
+        window.form().ensurePolished();
+        QCOMPARE(window.child<QPlainTextEdit>("Memo1")->palette().color(QPalette::Base), QColor(0xe3, 0xe3, 0xe3));
+        QVERIFY(!window.child<QLineEdit>("Edit_SoftVer")->isReadOnly());
+        QCOMPARE(window.child<QWidget>("WebBrowser1")->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(window.child<QLabel>("Label3")->cursor().shape(), Qt::WhatsThisCursor);
+
+        auto *partner = window.child<QLabel>("Label15");
+        QCOMPARE(partner->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(partner->palette().color(QPalette::WindowText), QColor(0x80, 0x00, 0x80));
+        QCOMPARE(partner->font().family(), QStringLiteral("宋体"));
+
+        auto *status = window.child<StatusBar>("StatusBar1");
+        QCOMPARE(status->panelWidth(0), 300);
+        QCOMPARE(status->panelWidth(1), 150);
+        QVERIFY(!status->panelText(1).isEmpty());
+    }
+
+    void font_isSongTi13Pixels_andDrawsChinese()
+    {
+        StartedWindow window;
+        const QFont font = window.form().font();
+        QCOMPARE(font.family(), QStringLiteral("宋体"));
+        QCOMPARE(font.pixelSize(), 13);
+        QVERIFY(QRawFont::fromFont(font).supportsCharacter(U'信'));
+        QVERIFY(Drawn(QStringLiteral("信"), font) != Drawn(QStringLiteral("息"), font));
+    }
+
+    void skin_isActiveWithTheListedKinds()
+    {
+        StartedWindow window;
+        const SkinSettings &skin = window.form().SkinData1.settings();
+        QVERIFY(skin.active);
+        QCOMPARE(skin.skinControls.size(), 20);
+        QCOMPARE(window.form().styleSheet(), window.form().SkinData1.styleSheet());
+        QVERIFY(window.form().styleSheet().contains(QStringLiteral("QPushButton")));
+
+        SkinData buttonsOnly({.active = true, .skinControls = {SkinControl::Button}});
+        QVERIFY(buttonsOnly.styleSheet().contains(QStringLiteral("QPushButton")));
+        QVERIFY(!buttonsOnly.styleSheet().contains(QStringLiteral("QComboBox")));
+        QWidget bare;
+        SkinData({.active = false, .skinControls = {SkinControl::Button}}).apply(bare);
+        QVERIFY(bare.styleSheet().isEmpty());
+    }
+
+    void screenshot_atRealSize_isWrittenToTheBuildFolder()
+    {
+        StartedWindow window;
+        window.form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
+        const QImage shot = window.form().grab().toImage();
+        QCOMPARE(shot.size(), QSize(665, 656));
+        QVERIFY(shot.save(QStringLiteral(ORVESSA_SCREENSHOT)));
+    }
+};
+
+ORVESSA_WINDOW_TEST_MAIN(LayoutTest)
+#include "LayoutTest.moc"

@@ -1,0 +1,25 @@
+// A second copy of the program, started by the window tests while a first
+// copy runs on the same working folder (the one argument). It reports the
+// messages it would show and its count text, then closes as the user would.
+
+#include "WindowHarness.h"
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    Application application(argc, argv);
+    Application::setApplicationDisplayName(QStringLiteral("Orvessa"));
+    if (argc != 2)
+        return 2;
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    SetMessageSink([](const QString &text, MessageKind) {
+        std::printf("message: %s\n", text.toUtf8().constData());
+    });
+    CreateForm1(FixtureSource(QStringLiteral("synth375"), folder));
+    const QString panel = Form1->findChild<StatusBar *>(QStringLiteral("StatusBar1"))->panelText(0);
+    std::printf("panel 0: %s\n", panel.toUtf8().constData());
+    Form1->close();
+    delete Form1;
+    return 0;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// Starting the main window on a test database in a working folder of the
+// test's own, and reading what it shows.
+
+#include "Application.h"
+#include "DBGrid.h"
+#include "MessageBox.h"
+#include "StatusBar.h"
+#include "Unit1.h"
+
+#include <QPushButton>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The fixture databases, embedded as resources of type "fixtures".
+DatabaseSource FixtureSource(const QString &fixture, const QString &folder);
+
+struct Message {
+    QString text;
+    MessageKind kind;
+};
+
+// Collects the messages shown while it lives.
+class MessageLog {
+public:
+    MessageLog();
+    ~MessageLog();
+    MessageLog(const MessageLog &) = delete;
+    MessageLog &operator=(const MessageLog &) = delete;
+    QList<Message> messages;
+    QStringList texts() const;
+};
+
+// Form1 started on a fixture; deleted with the harness.
+class StartedWindow {
+public:
+    // `folder` empty: a fresh temporary working folder.
+    explicit StartedWindow(const QString &fixture = QStringLiteral("synth375"), QString folder = {});
+    ~StartedWindow();
+    StartedWindow(const StartedWindow &) = delete;
+    StartedWindow &operator=(const StartedWindow &) = delete;
+
+    TForm1 &form() const { return *Form1; }
+    template <class T> T *child(const char *name) const
+    {
+        T *found = Form1->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no component %s", name);
+        return found;
+    }
+    DBGrid *grid() const { return child<DBGrid>("DBGrid1"); }
+    QString panel(int index) const { return child<StatusBar>("StatusBar1")->panelText(index); }
+    QString workingPath() const { return folder + QStringLiteral("/_.dll"); }
+    int currentRow() const { return Form1->ADOQuery1.currentRow(); }
+
+    QTemporaryDir temporary;
+    QString folder;
+    MessageLog log;
+};
+
+inline const QString StartUpFailure = QStringLiteral("程序发生未知错误,请联系客服！");
+
+// The bytes of a fixture database.
+QByteArray FixtureBytes(const QString &fixture);
+
+// A Qt Test main that runs under the program's application object, so that
+// the default error box is in place.
+#define ORVESSA_WINDOW_TEST_MAIN(TestClass)                                  \
+    int main(int argc, char **argv)                                         \
+    {                                                                       \
+        Application application(argc, argv);                                \
+        Application::setApplicationDisplayName(QStringLiteral("Orvessa"));  \
+        TestClass test;                                                     \
+        return QTest::qExec(&test, argc, argv);                             \
+    }

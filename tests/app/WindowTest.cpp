@@ -1,0 +1,438 @@
+// The main window at work: start-up on the test databases, the entry list and
+// its layout, the wheel, the failures of start-up, the working file and close.
+
+#include "WindowHarness.h"
+#include "res.h"
+
+#include <QHeaderView>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QResource>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QWheelEvent>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray Read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ino_t Inode(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+void Wheel(QWidget *target, int delta, Qt::ScrollPhase phase = Qt::NoScrollPhase, bool vertical = true)
+{
+    const QPointF at(10, 10);
+    const QPoint angle = vertical ? QPoint(0, delta) : QPoint(delta, 0);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                      phase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+// The titles of a database in its stored order, as mdbtools reads them.
+QStringList TitlesByMdbtools(const QString &database)
+{
+    QProcess exporter;
+    exporter.start(QStringLiteral("mdb-export"),
+                   {QStringLiteral("-H"), QStringLiteral("-Q"), QStringLiteral("-d"), QStringLiteral("\x1f"),
+                    QStringLiteral("-R"), QStringLiteral("\x1e"), database, QStringLiteral("data")});
+    if (!exporter.waitForFinished() || exporter.exitCode() != 0)
+        return {};
+    QStringList titles;
+    for (const QString &row : QString::fromUtf8(exporter.readAllStandardOutput()).split(u'\x1e', Qt::SkipEmptyParts))
+        titles.append(row.section(u'\x1f', 1, 1));
+    return titles;
+}
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void title_isProductBlankVersion_andStaysWhenTheVersionIsEdited()
+    {
+        StartedWindow window;
+        QCOMPARE(window.form().windowTitle(), QStringLiteral("Orvessa 1.2.20130120"));
+        window.child<QLineEdit>("Edit_SoftVer")->setText(QStringLiteral("9.9"));
+        QCOMPARE(window.form().windowTitle(), QStringLiteral("Orvessa 1.2.20130120"));
+        QCOMPARE(ProductTitle, QStringLiteral("Orvessa"));
+    }
+
+    void startup_375Entries_listsTitlesInStoredOrderWithFirstRowCurrent()
+    {
+        StartedWindow window;
+        QVERIFY(window.log.messages.isEmpty());
+        QCOMPARE(window.panel(0), QStringLiteral("共375条信息"));
+        QAbstractItemModel *model = window.grid()->model();
+        QCOMPARE(model->rowCount(), 375);
+        QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("标题"));
+        for (int row = 0; row < model->rowCount(); ++row)
+            QCOMPARE(model->index(row, 0).data().toInt(), row + 1);
+        if (QStandardPaths::findExecutable(QStringLiteral("mdb-export")).isEmpty())
+            QSKIP("mdbtools is not installed");
+        const QStringList expected = TitlesByMdbtools(window.workingPath());
+        QCOMPARE(expected.size(), 375);
+        for (int row = 0; row < 375; ++row)
+            QCOMPARE(model->index(row, 1).data().toString(), expected[row]);
+        QCOMPARE(window.currentRow(), 0);
+        QCOMPARE(window.grid()->currentIndex().row(), 0);
+    }
+
+    void startup_emptyTable_listsNothingAndCountsZero()
+    {
+        StartedWindow window(QStringLiteral("empty"));
+        QVERIFY(window.log.messages.isEmpty());
+        QCOMPARE(window.panel(0), QStringLiteral("共0条信息"));
+        QCOMPARE(window.grid()->model()->rowCount(), 0);
+        QCOMPARE(window.grid()->model()->columnCount(), 5);
+    }
+
+    void startup_nullValues_showAsEmptyCells()
+    {
+        StartedWindow window(QStringLiteral("nulls"));
+        QVERIFY(window.log.messages.isEmpty());
+        QCOMPARE(window.panel(0), QStringLiteral("共5条信息"));
+        const QAbstractItemModel *model = window.grid()->model();
+        QCOMPARE(model->index(0, 1).data().toString(), QString());
+        QCOMPARE(model->index(0, 0).data().toInt(), 1);
+    }
+
+    void startup_embeddedEdition_isStoredUncompressedAndOpens()
+    {
+        const QResource edition(QStringLiteral(":/MDB/_"));
+        QVERIFY(edition.isValid());
+        QCOMPARE(edition.compressionAlgorithm(), QResource::NoCompression);
+        QTemporaryDir folder;
+        MessageLog log;
+        CreateForm1({.workingFolder = [&folder] { return folder.path(); }});
+        const QString panel = Form1->findChild<StatusBar *>(QStringLiteral("StatusBar1"))->panelText(0);
+        delete Form1;
+        Form1 = nullptr;
+        QVERIFY(log.messages.isEmpty());
+        QCOMPARE(panel, QStringLiteral("共375条信息"));
+    }
+
+    void layout_hidesNumberAndShortText_titleIs300Wide_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("after start") << QString();
+        QTest::newRow("refresh after the user resized columns") << QStringLiteral("resize");
+        QTest::newRow("refresh after the user scrolled sideways") << QStringLiteral("scroll");
+        QTest::newRow("refresh after columns were shown again") << QStringLiteral("show");
+    }
+    void layout_hidesNumberAndShortText_titleIs300Wide()
+    {
+        QFETCH(QString, before);
+        StartedWindow window;
+        DBGrid *grid = window.grid();
+        window.form().show();
+        const int defaultWidth = grid->horizontalHeader()->defaultSectionSize();
+        if (!before.isEmpty()) {
+            grid->horizontalHeader()->resizeSection(1, 40);
+            grid->horizontalHeader()->resizeSection(3, 250);
+            grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+            if (before == QStringLiteral("show"))
+                grid->setColumnHidden(0, false);
+            QTest::mouseClick(window.child<QPushButton>("Button_Refresh"), Qt::LeftButton);
+        }
+        QVERIFY(grid->isColumnHidden(0));
+        QVERIFY(grid->isColumnHidden(2));
+        QVERIFY(!grid->isColumnHidden(1));
+        QVERIFY(!grid->isColumnHidden(3));
+        QVERIFY(!grid->isColumnHidden(4));
+        QCOMPARE(grid->columnWidth(1), 300);
+        QCOMPARE(grid->columnWidth(3), defaultWidth);
+        QCOMPARE(grid->horizontalScrollBar()->value(), 0);
+        QCOMPARE(window.panel(0), QStringLiteral("共375条信息"));
+        QCOMPARE(window.currentRow(), 0);
+    }
+
+    void grid_followsTheQueryCurrentRowBothWays()
+    {
+        StartedWindow window;
+        DBGrid *grid = window.grid();
+        window.form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
+        const QRect cell = grid->visualRect(grid->model()->index(5, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(window.currentRow(), 5);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(window.currentRow(), 6);
+        window.form().ADOQuery1.moveBy(1);
+        QCOMPARE(grid->currentIndex().row(), 7);
+        QVERIFY(grid->selectionModel()->isRowSelected(7, {}));
+        QCOMPARE(grid->model()->headerData(7, Qt::Vertical).toString(), QStringLiteral("▶"));
+        QCOMPARE(grid->model()->headerData(6, Qt::Vertical).toString(), QString());
+    }
+
+    void grid_inPlaceEdit_changesTheWorkingCopyOnly()
+    {
+        QString original;
+        QByteArray fileBefore;
+        {
+            StartedWindow window;
+            DBGrid *grid = window.grid();
+            const QModelIndex title = grid->model()->index(2, 1);
+            original = title.data().toString();
+            fileBefore = Read(window.workingPath());
+            // What the grid's editor posts when the user confirms it.
+            QVERIFY(grid->model()->flags(title) & Qt::ItemIsEditable);
+            QVERIFY(grid->model()->setData(title, QStringLiteral("改过的标题")));
+            QCOMPARE(title.data().toString(), QStringLiteral("改过的标题"));
+            QCOMPARE(window.form().ADOQuery1.value(2, 1).value_or(""), std::string("改过的标题"));
+            QCOMPARE(Read(window.workingPath()), fileBefore);
+        }
+        StartedWindow next;
+        QCOMPARE(next.grid()->model()->index(2, 1).data().toString(), original);
+    }
+
+    void wheel_movesOneRowPerEvent_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<int>("to");
+        QTest::newRow("-120: toward the user, next row") << 10 << -120 << 11;
+        QTest::newRow("120: away from the user, previous row") << 10 << 120 << 9;
+        QTest::newRow("0: previous row") << 10 << 0 << 9;
+        QTest::newRow("240: one row only") << 10 << 240 << 9;
+        QTest::newRow("-240: one row only") << 10 << -240 << 11;
+        QTest::newRow("-30: a small step is a whole row") << 10 << -30 << 11;
+        QTest::newRow("first row, away: stays") << 0 << 120 << 0;
+        QTest::newRow("last row, toward: stays, no row added") << 374 << -120 << 374;
+    }
+    void wheel_movesOneRowPerEvent()
+    {
+        QFETCH(int, from);
+        QFETCH(int, delta);
+        QFETCH(int, to);
+        StartedWindow window;
+        DBGrid *grid = window.grid();
+        for (QWidget *target : {static_cast<QWidget *>(grid->viewport()), static_cast<QWidget *>(grid)}) {
+            window.form().ADOQuery1.setCurrentRow(from);
+            Wheel(target, delta);
+            QCOMPARE(window.currentRow(), to);
+            QCOMPARE(grid->currentIndex().row(), to);
+        }
+        QCOMPARE(grid->model()->rowCount(), 375);
+    }
+
+    void wheel_sidewaysTiltAndGestureBounds_moveNoRow()
+    {
+        StartedWindow window;
+        window.form().ADOQuery1.setCurrentRow(10);
+        Wheel(window.grid()->viewport(), -120, Qt::NoScrollPhase, false);
+        Wheel(window.grid()->viewport(), 0, Qt::ScrollBegin);
+        Wheel(window.grid()->viewport(), 0, Qt::ScrollEnd);
+        QCOMPARE(window.currentRow(), 10);
+    }
+
+    void startup_unwritableFolder_showsTheMessageOnce_leavesNoData_noWheelHook()
+    {
+        QTemporaryDir temporary;
+        // A file where the folder should be: no user, root included, can create in it.
+        const QString notAFolder = temporary.filePath(QStringLiteral("file"));
+        QFile(notAFolder).open(QIODevice::WriteOnly);
+        StartedWindow window(QStringLiteral("synth375"), notAFolder);
+        QCOMPARE(window.log.texts(), QStringList{StartUpFailure});
+        QCOMPARE(window.log.messages.front().kind, MessageKind::Information);
+        QCOMPARE(window.form().windowTitle(), QStringLiteral("Orvessa 1.2.20130120"));
+        QCOMPARE(window.form().ADOConnection1.connectionString(), std::string());
+        QVERIFY(!window.form().ADOQuery1.isOpen());
+        QCOMPARE(window.grid()->model()->rowCount(), 0);
+        QCOMPARE(window.panel(0), QString());
+
+        // Given data afterwards, the grid keeps its own wheel handling.
+        ExtractResourceToFile(QStringLiteral("synth375.mdb"), QStringLiteral("fixtures"),
+                              temporary.filePath(QStringLiteral("elsewhere.mdb")));
+        window.form().ADOConnection1.setConnectionString(
+            WorkingConnectionString(temporary.filePath(QStringLiteral("elsewhere.mdb"))).toStdString());
+        window.form().Button_RefreshClick();
+        QCOMPARE(window.grid()->model()->rowCount(), 375);
+        Wheel(window.grid()->viewport(), -120);
+        QCOMPARE(window.currentRow(), 0);
+        window.form().ADOConnection1.close();
+    }
+
+    void startup_directoryAtWorkingPath_failsAndTheDirectoryStays()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("_.dll/kept")));
+        StartedWindow window(QStringLiteral("synth375"), folder.path());
+        QCOMPARE(window.log.texts(), QStringList{StartUpFailure});
+        QVERIFY(QFileInfo(folder.filePath(QStringLiteral("_.dll/kept"))).isDir());
+        QCOMPARE(window.panel(0), QString());
+        window.form().close();
+        QVERIFY(QFileInfo(folder.filePath(QStringLiteral("_.dll/kept"))).isDir());
+    }
+
+    void startup_staleFile_isReplacedWithTheShippedBytes()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("_.dll"));
+        QByteArray stale = FixtureBytes(QStringLiteral("small"));
+        stale.append(QByteArray(4096, '\0'));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(stale);
+        file.close();
+        StartedWindow window(QStringLiteral("synth375"), folder.path());
+        QVERIFY(window.log.messages.isEmpty());
+        QCOMPARE(Read(path), FixtureBytes(QStringLiteral("synth375")));
+        QCOMPARE(window.panel(0), QStringLiteral("共375条信息"));
+    }
+
+    void startup_linkAtWorkingPath_isRemovedAndItsTargetKept()
+    {
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("precious"));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not to be touched");
+        file.close();
+        QVERIFY(QFile::link(target, folder.filePath(QStringLiteral("_.dll"))));
+        StartedWindow window(QStringLiteral("synth375"), folder.path());
+        QVERIFY(window.log.messages.isEmpty());
+        QVERIFY(!QFileInfo(window.workingPath()).isSymLink());
+        QCOMPARE(Read(target), QByteArray("not to be touched"));
+        QCOMPARE(window.panel(0), QStringLiteral("共375条信息"));
+    }
+
+    void close_byButtonOrCloseBox_closesOnceAndDeletesTheWorkingFile_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("Button_Close") << true;
+        QTest::newRow("close box") << false;
+    }
+    void close_byButtonOrCloseBox_closesOnceAndDeletesTheWorkingFile()
+    {
+        QFETCH(bool, byButton);
+        StartedWindow window;
+        window.form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
+        QVERIFY(QFileInfo::exists(window.workingPath()));
+        int closes = 0;
+        CloseCounter counter(&window.form(), &closes);
+        if (byButton)
+            QTest::mouseClick(window.child<QPushButton>("Button_Close"), Qt::LeftButton);
+        else
+            window.form().close();
+        QCOMPARE(closes, 1);
+        QVERIFY(!window.form().isVisible());
+        QVERIFY(!window.form().ADOConnection1.connected());
+        QVERIFY(!QFileInfo::exists(window.workingPath()));
+        QVERIFY(window.log.messages.isEmpty());
+    }
+
+    void secondCopy_whileTheFirstRuns_failsAndLeavesTheFirstCopysFile()
+    {
+        StartedWindow first;
+        const ino_t inode = Inode(first.workingPath());
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        second.setProcessEnvironment(environment);
+        second.start(QStringLiteral(ORVESSA_SECOND_COPY), {first.folder});
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(second.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines, (QStringList{QStringLiteral("message: ") + StartUpFailure, QStringLiteral("panel 0: ")}));
+
+        QCOMPARE(Inode(first.workingPath()), inode);
+        QCOMPARE(Read(first.workingPath()), FixtureBytes(QStringLiteral("synth375")));
+        first.form().Button_RefreshClick();
+        QCOMPARE(first.panel(0), QStringLiteral("共375条信息"));
+        first.form().close();
+        QVERIFY(!QFileInfo::exists(first.workingPath()));
+    }
+
+    void handlerException_isShownWithItsOwnText_andTheProgramGoesOn()
+    {
+        StartedWindow window;
+        window.form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
+        window.form().ADOConnection1.close();
+        const QString missing = window.temporary.filePath(QStringLiteral("missing.mdb"));
+        window.form().ADOConnection1.setConnectionString(WorkingConnectionString(missing).toStdString());
+        QTest::mouseClick(window.child<QPushButton>("Button_Refresh"), Qt::LeftButton);
+        QCOMPARE(window.log.messages.size(), 1);
+        QCOMPARE(window.log.messages.front().kind, MessageKind::Error);
+        QVERIFY2(window.log.messages.front().text.contains(QStringLiteral("missing.mdb")),
+                 qPrintable(window.log.messages.front().text));
+        QCOMPARE(window.panel(0), QStringLiteral("共375条信息"));
+
+        window.form().ADOConnection1.setConnectionString(
+            WorkingConnectionString(window.workingPath()).toStdString());
+        QTest::mouseClick(window.child<QPushButton>("Button_Refresh"), Qt::LeftButton);
+        QCOMPARE(window.log.messages.size(), 1);
+        QCOMPARE(window.grid()->model()->rowCount(), 375);
+    }
+
+    void wheelException_overAClosedList_isShownAndTheProgramGoesOn()
+    {
+        StartedWindow window;
+        window.form().ADOConnection1.close();
+        Wheel(window.grid()->viewport(), -120);
+        QCOMPARE(window.log.messages.size(), 1);
+        QCOMPARE(window.log.messages.front().kind, MessageKind::Error);
+        QVERIFY(!window.log.messages.front().text.isEmpty());
+        window.form().Button_RefreshClick();
+        Wheel(window.grid()->viewport(), -120);
+        QCOMPARE(window.currentRow(), 1);
+    }
+
+    void window_isFixedCentredWithTheEntryPageInFront()
+    {
+        StartedWindow window;
+        TForm1 &form = window.form();
+        QCOMPARE(form.size(), QSize(665, 656));
+        QCOMPARE(form.minimumSize(), QSize(665, 656));
+        QCOMPARE(form.maximumSize(), QSize(665, 656));
+        const Qt::WindowFlags flags = form.windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(flags & Qt::WindowSystemMenuHint);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(form.geometry().center(), form.screen()->availableVirtualGeometry().center());
+        QCOMPARE(window.child<QTabWidget>("PageControl1")->currentWidget()->objectName(), QStringLiteral("TabSheet1"));
+        QVERIFY(window.child<QPlainTextEdit>("Memo1")->toPlainText().isEmpty());
+        QVERIFY(!form.ADOTable1.isOpen());
+        QCOMPARE(form.ADOTable1.text(), std::string("Select * from data"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Orvessa"));
+    }
+
+private:
+    // Counts the close events the window receives.
+    class CloseCounter : public QObject {
+    public:
+        CloseCounter(QWidget *window, int *count)
+            : count_(count)
+        {
+            window->installEventFilter(this);
+        }
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Close)
+                ++*count_;
+            return false;
+        }
+
+    private:
+        int *count_;
+    };
+};
+
+ORVESSA_WINDOW_TEST_MAIN(WindowTest)
+#include "WindowTest.moc"
