@@ -59,7 +59,8 @@ QVariant DataSourceModel::headerData(int section, Qt::Orientation orientation, i
 
 Qt::ItemFlags DataSourceModel::flags(const QModelIndex &index) const
 {
-    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+    const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    return index.isValid() ? flags | Qt::ItemIsEditable : flags;
 }
 
 bool DataSourceModel::setData(const QModelIndex &index, const QVariant &value, int role)

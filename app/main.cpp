@@ -8,15 +8,21 @@
 #include <ole2.h>
 #endif
 
-int main(int argc, char *argv[])
+int main(int, char *argv[])
 {
+    // The program reads no command line: Qt is handed the program's name only.
+    int qtArgc = 1;
+    char *qtArgv[] = {argv[0], nullptr};
+    // The window is laid out in fixed pixels and is not rescaled for the
+    // screen's DPI.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 #ifdef _WIN32
     // For the whole run, on the one thread that runs it.
     OleInitialize(nullptr);
 #endif
     int result = 0;
     {
-        Application application(argc, argv);
+        Application application(qtArgc, qtArgv);
         Application::setApplicationDisplayName(QStringLiteral("Orvessa"));
         CreateForm1();
         Form1->show();

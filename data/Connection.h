@@ -25,6 +25,7 @@ public:
         BadQuery,            // does not parse, returns no rows, or parameters amiss
         BadValue,            // an edit that does not fit its column
         QueryClosed,
+        NoCurrentRow,        // a field of the current row read on an empty result
     };
     Error(Kind kind, const std::string &message) : std::runtime_error(message), kind_(kind) {}
     Kind kind() const { return kind_; }
@@ -52,6 +53,9 @@ public:
     void open();
     // Closes every query on this connection and releases the file.
     void close();
+    // While connected the file stays open under a shared advisory lock
+    // (flock): another copy of the program that asks for an exclusive lock
+    // without waiting learns that the file is in use.
 
 private:
     friend class Query;

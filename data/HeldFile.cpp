@@ -43,26 +43,4 @@ HeldFile::HeldFile(std::string path) : path_(std::move(path))
 
 HeldFile::~HeldFile() { ::close(fd_); }
 
-std::vector<unsigned char> HeldFile::readAll() const
-{
-    struct stat status {};
-    if (::fstat(fd_, &status) != 0)
-        throw unreadable(path_, std::strerror(errno));
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(status.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done,
-                                    static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw unreadable(path_, std::strerror(errno));
-        if (got == 0)
-            break;  // shrank meanwhile: what is there is all there is
-        done += static_cast<std::size_t>(got);
-    }
-    bytes.resize(done);
-    return bytes;
-}
-
 } // namespace orvessa::data

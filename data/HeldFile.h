@@ -4,7 +4,6 @@
 // releases both.
 
 #include <string>
-#include <vector>
 
 namespace orvessa::data {
 
@@ -17,7 +16,7 @@ public:
     HeldFile &operator=(const HeldFile &) = delete;
 
     const std::string &path() const { return path_; }
-    std::vector<unsigned char> readAll() const;
+    int descriptor() const { return fd_; }
 
 private:
     std::string path_;

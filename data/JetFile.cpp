@@ -6,12 +6,18 @@
 #include <glib.h>  // before mdbtools.h, which declares C templates otherwise
 #include <mdbtools.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
-#include <optional>
+#include <system_error>
 #include <unordered_set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvessa::data {
 namespace {
@@ -99,16 +105,24 @@ void clearLibmdbEnvironment()
 
 struct JetFile::Impl {
     std::string path;
-    std::vector<unsigned char> image;  // must outlive the handle
     MdbHandle *mdb = nullptr;
+    std::size_t fileSize = 0;
     std::size_t pageCount = 0;
-    long altPage = -1;  // page now in mdb->alt_pg_buf, read for a long value
+    int fd = -1;  // our own descriptor of the file, for long-value pages
+    // Long-value pages, read in blocks: they mostly follow one another, and
+    // libmdb spends five system calls on every page it reads.
+    std::vector<unsigned char> block;
+    std::size_t blockFirstPage = 0;
+    std::size_t blockPages = 0;
     std::deque<MdbCatalogEntry> entries;  // outlive the tables read from them
+    std::vector<char> textBuffer;          // each text value on its way to the table
 
     ~Impl()
     {
         if (mdb)
             mdb_close(mdb);
+        if (fd >= 0)
+            ::close(fd);
     }
 
     [[noreturn]] void damaged(const std::string &detail) const
@@ -117,36 +131,46 @@ struct JetFile::Impl {
     }
 
     MdbCatalogEntry &catalogEntry();
-    WorkingTable readTableAt(MdbCatalogEntry &entry, const std::string &quotedName);
-    // One long-value record: its bytes, within mdb->alt_pg_buf.
+    // Without `longValues`, memo and OLE values are left NULL (the catalog's
+    // property blobs, which nothing here needs and a damaged file may spoil).
+    WorkingTable readTableAt(MdbCatalogEntry &entry, const std::string &quotedName, bool longValues);
+    const unsigned char *longValuePage(std::size_t number);
+    // One long-value record: its bytes, within the page they are on.
     std::pair<const unsigned char *, std::size_t> longValueRecord(std::uint32_t pointer);
     std::string longValue(const unsigned char *field, std::size_t size, const std::string &column);
     void storeField(WorkingTable &table, std::size_t row, std::size_t column,
                     const MdbColumn &jetColumn, const MdbField &field);
 };
 
-JetFile::JetFile(std::string path, std::vector<unsigned char> image)
-    : impl_(std::make_unique<Impl>())
+JetFile::JetFile(std::string path, int fd) : impl_(std::make_unique<Impl>())
 {
     Impl &d = *impl_;
     d.path = std::move(path);
-    d.image = std::move(image);
-    static constexpr char kMagic[] = "Standard Jet DB";  // with its NUL: 16 bytes at 4
-    const bool jet4 = d.image.size() >= 0x20 && d.image[0] == 0
-                      && std::memcmp(d.image.data() + 4, kMagic, sizeof kMagic) == 0
-                      && d.image[0x14] == 0x01;
-    if (!jet4)
+    struct stat status {};
+    unsigned char header[0x20] = {};
+    if (::fstat(fd, &status) != 0 || ::pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header))
         throw Error(Error::Kind::NotJet4, "文件“" + d.path + "”不是 Jet 4（Access 2000）数据库。");
-    if (d.image.size() % kPageSize != 0)
-        d.damaged("文件长度不是整页（" + std::to_string(d.image.size()) + " 字节），可能被截断");
-    d.pageCount = d.image.size() / kPageSize;
+    static constexpr char kMagic[] = "Standard Jet DB";  // with its NUL: 16 bytes at 4
+    if (header[0] != 0 || std::memcmp(header + 4, kMagic, sizeof kMagic) != 0 || header[0x14] != 0x01)
+        throw Error(Error::Kind::NotJet4, "文件“" + d.path + "”不是 Jet 4（Access 2000）数据库。");
+    d.fileSize = static_cast<std::size_t>(status.st_size);
+    if (d.fileSize % kPageSize != 0)
+        d.damaged("文件长度不是整页（" + std::to_string(d.fileSize) + " 字节），可能被截断");
+    d.pageCount = d.fileSize / kPageSize;
     if (d.pageCount < 3)
         d.damaged("文件太短，没有目录页");
 
     clearLibmdbEnvironment();
-    d.mdb = mdb_open_buffer(d.image.data(), d.image.size(), MDB_NOFLAGS);
+    // Through our own descriptor: the very file we hold, whatever the path
+    // names by now (the path itself only where /proc is missing).
+    const std::string descriptorPath = "/proc/self/fd/" + std::to_string(fd);
+    d.mdb = mdb_open(::access(descriptorPath.c_str(), R_OK) == 0 ? descriptorPath.c_str() : d.path.c_str(),
+                     MDB_NOFLAGS);
     if (!d.mdb)
         throw Error(Error::Kind::NotJet4, "文件“" + d.path + "”不是 Jet 4（Access 2000）数据库。");
+    d.fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (d.fd < 0)
+        throw std::system_error(errno, std::generic_category(), "dup");
 }
 
 JetFile::~JetFile() = default;
@@ -158,7 +182,7 @@ JetFile::~JetFile() = default;
 WorkingTable JetFile::readTable(std::string_view name)
 {
     Impl &d = *impl_;
-    const WorkingTable catalog = d.readTableAt(d.catalogEntry(), "目录");
+    const WorkingTable catalog = d.readTableAt(d.catalogEntry(), "目录", false);
     const auto columnOf = [&](const char *wanted) {
         const auto &columns = catalog.columns();
         for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -192,7 +216,7 @@ WorkingTable JetFile::readTable(std::string_view name)
         std::memcpy(entry.object_name, tableName.data(), tableName.size());
         entry.object_type = MDB_TABLE;
         entry.table_pg = static_cast<unsigned long>(id.integer & 0x00FFFFFF);
-        return d.readTableAt(entry, "“" + std::string(tableName) + "”");
+        return d.readTableAt(entry, "“" + std::string(tableName) + "”", true);
     }
     throw Error(Error::Kind::NoDataTable, "数据库“" + d.path + "”中没有表“" + wanted + "”。");
 }
@@ -207,7 +231,8 @@ MdbCatalogEntry &JetFile::Impl::catalogEntry()
     return entry;
 }
 
-WorkingTable JetFile::Impl::readTableAt(MdbCatalogEntry &entry, const std::string &quotedName)
+WorkingTable JetFile::Impl::readTableAt(MdbCatalogEntry &entry, const std::string &quotedName,
+                                       bool longValues)
 {
     Impl &d = *this;
     if (entry.table_pg == 0 || entry.table_pg >= d.pageCount)
@@ -242,7 +267,6 @@ WorkingTable JetFile::Impl::readTableAt(MdbCatalogEntry &entry, const std::strin
     mdb_rewind_table(jetTable.get());
     std::size_t pagesRead = 0;
     while (mdb_read_next_dpg(jetTable.get())) {
-        d.altPage = -1;  // reading the usage map may have used the other buffer
         if (++pagesRead > d.pageCount)
             d.damaged("表" + quotedName + "的数据页循环");
         const unsigned char *page = d.mdb->pg_buf;
@@ -265,6 +289,9 @@ WorkingTable JetFile::Impl::readTableAt(MdbCatalogEntry &entry, const std::strin
             for (guint c = 0; c < jetTable->num_cols; ++c) {
                 const auto *column = static_cast<MdbColumn *>(g_ptr_array_index(jetTable->columns, c));
                 const MdbField &field = fields[c];
+                const bool isLongValue = column->col_type == MDB_MEMO || column->col_type == MDB_OLE;
+                if (isLongValue && !longValues)
+                    continue;
                 const bool hasBytes = !field.is_null && column->col_type != MDB_BOOL;
                 if (hasBytes && (field.siz < 0 || field.start < rowStart
                     || static_cast<std::size_t>(field.start) + field.siz > rowStart + size))
@@ -335,12 +362,12 @@ void JetFile::Impl::storeField(WorkingTable &table, std::size_t row, std::size_t
         table.setBlob(row, column, {reinterpret_cast<const char *>(bytes), size});
         break;
     case MDB_TEXT:
-        table.setText(row, column, jetTextToUtf8(bytes, size));
+        table.setText(row, column, jetTextToUtf8(bytes, size, textBuffer));
         break;
     case MDB_MEMO: {
         const std::string raw = longValue(bytes, size, jetColumn.name);
-        table.setText(row, column,
-                      jetTextToUtf8(reinterpret_cast<const unsigned char *>(raw.data()), raw.size()));
+        table.setText(row, column, jetTextToUtf8(reinterpret_cast<const unsigned char *>(raw.data()),
+                                                 raw.size(), textBuffer));
         break;
     }
     case MDB_OLE:
@@ -362,7 +389,7 @@ std::string JetFile::Impl::longValue(const unsigned char *field, std::size_t siz
     const std::uint32_t header = u32At(field);
     const std::size_t length = header & 0x3FFFFFFF;
     const std::uint32_t pointer = u32At(field + 4);
-    if (length > image.size())
+    if (length > fileSize)
         damaged("列“" + column + "”的长值长度超出文件");
     if (header & 0x80000000) {
         if (size - kMemoHeader != length)
@@ -391,18 +418,34 @@ std::string JetFile::Impl::longValue(const unsigned char *field, std::size_t siz
     return value;
 }
 
+const unsigned char *JetFile::Impl::longValuePage(std::size_t number)
+{
+    // An encoded database has every page enciphered: libmdb reads those.
+    if (mdb->f->db_key != 0)
+        return mdb_read_alt_pg(mdb, number) == static_cast<ssize_t>(kPageSize) ? mdb->alt_pg_buf : nullptr;
+    if (number < blockFirstPage || number >= blockFirstPage + blockPages) {
+        constexpr std::size_t kBlockPages = 16;
+        blockFirstPage = number;
+        blockPages = std::min(kBlockPages, pageCount - number);
+        block.resize(kBlockPages * kPageSize);
+        const ssize_t size = static_cast<ssize_t>(blockPages * kPageSize);
+        if (::pread(fd, block.data(), blockPages * kPageSize, static_cast<off_t>(number * kPageSize)) != size) {
+            blockPages = 0;
+            return nullptr;
+        }
+    }
+    return block.data() + (number - blockFirstPage) * kPageSize;
+}
+
 std::pair<const unsigned char *, std::size_t> JetFile::Impl::longValueRecord(std::uint32_t pointer)
 {
     const std::uint32_t pageNumber = pointer >> 8;
     const std::uint32_t row = pointer & 0xFF;
     if (pageNumber == 0 || pageNumber >= pageCount)
         return {nullptr, 0};
-    if (altPage != static_cast<long>(pageNumber)) {
-        if (mdb_read_alt_pg(mdb, pageNumber) != static_cast<ssize_t>(kPageSize))
-            return {nullptr, 0};
-        altPage = pageNumber;
-    }
-    const unsigned char *page = mdb->alt_pg_buf;
+    const unsigned char *page = longValuePage(pageNumber);
+    if (!page)
+        return {nullptr, 0};
     if (page[0] != 0x01 || std::memcmp(page + 4, "LVAL", 4) != 0)
         return {nullptr, 0};
     const std::uint32_t rows = u16At(page + 0x0C);

@@ -1,21 +1,21 @@
 #pragma once
-// A Jet 4 database read through libmdb, from an image of the whole file held
-// in memory. The only place that knows libmdb: its silent NULLs and stderr
-// warnings become Error exceptions naming the file.
+// A Jet 4 database read through libmdb. The only place that knows libmdb: its
+// silent NULLs and stderr warnings become Error exceptions naming the file.
 
 #include "data/WorkingTable.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace orvessa::data {
 
 class JetFile {
 public:
-    // `path` names the file in error texts. Throws Error (NotJet4, Damaged).
-    JetFile(std::string path, std::vector<unsigned char> image);
+    // Reads the open file `fd` (through descriptors of its own, so `fd` need
+    // stay open only while this is made); `path` names it in error texts.
+    // Throws Error (NotJet4, Damaged).
+    JetFile(std::string path, int fd);
     ~JetFile();
     JetFile(const JetFile &) = delete;
     JetFile &operator=(const JetFile &) = delete;

@@ -1,32 +1,42 @@
 #include "data/JetText.h"
 
+#include "data/Utf8.h"
+
+#include <cstdint>
+#include <cstring>
+
 namespace orvessa::data {
 namespace {
 
-void appendUtf8(char32_t cp, std::string &out)
+// End of the run of bytes 0x01 to 0x7F that starts at `at`: in the
+// compressed form, characters that are the same in UTF-8. Eight at a time.
+std::size_t asciiRunEnd(const unsigned char *bytes, std::size_t at, std::size_t size)
 {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | cp >> 6);
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | cp >> 12);
-        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | cp >> 18);
-        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    for (; at + 8 <= size; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, 8);
+        if ((word & highs) || ((word - ones) & ~word & highs))  // a high bit, or a zero byte
+            break;
     }
+    while (at < size && bytes[at] != 0x00 && bytes[at] < 0x80)
+        ++at;
+    return at;
 }
 
 // Turns UTF-16 code units into UTF-8, pairing surrogates.
 class Utf16Writer {
 public:
-    explicit Utf16Writer(std::string &out) : out_(out) {}
-    ~Utf16Writer() { flushHigh(); }
+    explicit Utf16Writer(char *out) : out_(out) {}
+
+    // Characters below U+0080, one byte each.
+    void ascii(const unsigned char *bytes, std::size_t size)
+    {
+        flushHigh();
+        std::memcpy(out_, bytes, size);
+        out_ += size;
+    }
 
     void unit(char16_t u)
     {
@@ -35,59 +45,73 @@ public:
             high_ = u;
         } else if (u >= 0xDC00 && u <= 0xDFFF) {
             if (high_) {
-                appendUtf8(0x10000 + ((char32_t(high_) - 0xD800) << 10) + (u - 0xDC00), out_);
+                out_ = encodeUtf8(0x10000 + ((char32_t(high_) - 0xD800) << 10) + (u - 0xDC00), out_);
                 high_ = 0;
             } else {
-                appendUtf8(0xFFFD, out_);
+                out_ = encodeUtf8(0xFFFD, out_);
             }
         } else {
             flushHigh();
-            appendUtf8(u, out_);
+            out_ = encodeUtf8(u, out_);
         }
+    }
+
+    // Where the text ends, once a dangling high surrogate is written out.
+    char *finish()
+    {
+        flushHigh();
+        return out_;
     }
 
 private:
     void flushHigh()
     {
         if (high_)
-            appendUtf8(0xFFFD, out_);
+            out_ = encodeUtf8(0xFFFD, out_);
         high_ = 0;
     }
 
-    std::string &out_;
+    char *out_;
     char16_t high_ = 0;
 };
 
 } // namespace
 
-std::string jetTextToUtf8(const unsigned char *bytes, std::size_t size)
+std::string_view jetTextToUtf8(const unsigned char *bytes, std::size_t size, std::vector<char> &buffer)
 {
-    std::string out;
-    out.reserve(size + size / 2);
-    {
-        Utf16Writer writer(out);
-        if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-            bool compressed = true;
-            std::size_t at = 2;
-            while (at < size) {
-                if (bytes[at] == 0x00) {
-                    compressed = !compressed;
-                    ++at;
-                } else if (compressed) {
-                    writer.unit(bytes[at++]);
-                } else if (at + 1 < size) {
-                    writer.unit(static_cast<char16_t>(bytes[at] | bytes[at + 1] << 8));
-                    at += 2;
-                } else {
-                    break;
-                }
+    // A byte of the compressed form becomes at most two bytes of UTF-8, a
+    // UTF-16 unit (two bytes) at most three.
+    if (buffer.size() < 2 * size + 3)
+        buffer.resize(2 * size + 3);
+    Utf16Writer writer(buffer.data());
+    if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+        bool compressed = true;
+        std::size_t at = 2;
+        while (at < size) {
+            if (bytes[at] == 0x00) {
+                compressed = !compressed;
+                ++at;
+            } else if (compressed) {
+                writer.unit(bytes[at++]);
+                const std::size_t end = asciiRunEnd(bytes, at, size);
+                writer.ascii(bytes + at, end - at);  // the common run, copied whole
+                at = end;
+            } else if (at + 1 < size) {
+                writer.unit(static_cast<char16_t>(bytes[at] | bytes[at + 1] << 8));
+                at += 2;
+            } else {
+                break;
             }
-        } else {
-            for (std::size_t at = 0; at + 1 < size; at += 2)
+        }
+    } else {
+        for (std::size_t at = 0; at + 1 < size; at += 2) {
+            if (bytes[at + 1] == 0x00 && bytes[at] < 0x80)
+                writer.ascii(bytes + at, 1);
+            else
                 writer.unit(static_cast<char16_t>(bytes[at] | bytes[at + 1] << 8));
         }
     }
-    return out;
+    return {buffer.data(), static_cast<std::size_t>(writer.finish() - buffer.data())};
 }
 
 } // namespace orvessa::data

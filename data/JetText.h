@@ -4,12 +4,15 @@
 // (characters below U+0100) and two.
 
 #include <cstddef>
-#include <string>
+#include <string_view>
+#include <vector>
 
 namespace orvessa::data {
 
 // Surrogate pairs become one character; a lone surrogate becomes U+FFFD and a
 // trailing odd byte is ignored, as a damaged value still reads as text.
-std::string jetTextToUtf8(const unsigned char *bytes, std::size_t size);
+// The text is written to `buffer` (grown as needed, so that reading a whole
+// table allocates once) and stays valid until the buffer is used again.
+std::string_view jetTextToUtf8(const unsigned char *bytes, std::size_t size, std::vector<char> &buffer);
 
 } // namespace orvessa::data

@@ -14,10 +14,15 @@
 namespace orvessa::data {
 namespace {
 
+// The bytes of a value as text. A TEXT value is read with sqlite3_value_blob,
+// which hands over its bytes where they are: for the working copy's values,
+// the stored text itself, which TextStore::find recognises.
 std::string_view textOf(sqlite3_value *value)
 {
-    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
-    return {text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value))};
+    const void *bytes = sqlite3_value_type(value) == SQLITE_TEXT ? sqlite3_value_blob(value)
+                                                                 : sqlite3_value_text(value);
+    const auto size = static_cast<std::size_t>(sqlite3_value_bytes(value));
+    return {bytes ? static_cast<const char *>(bytes) : "", size};
 }
 
 // The pattern compiled once per statement: SQLite keeps it with the pattern
@@ -53,10 +58,10 @@ void like(sqlite3_context *context, int argc, sqlite3_value **argv)
                 CachedPattern{std::string(escape), LikePattern(textOf(argv[0]), escape)});
             cached = made.get();
         }
-        const auto &texts = *static_cast<const TextStore *>(sqlite3_user_data(context));
+        auto &texts = *static_cast<TextStore *>(sqlite3_user_data(context));
         const std::string_view value = textOf(argv[1]);
-        const auto stored = texts.find(value.data());
-        sqlite3_result_int(context, stored ? cached->pattern.matchesFolded(texts.folded(*stored))
+        const auto stored = texts.foldedAt(value.data());
+        sqlite3_result_int(context, stored ? cached->pattern.matchesFolded(*stored)
                                            : cached->pattern.matches(value));
         if (made)
             sqlite3_set_auxdata(context, 0, made.release(),
@@ -70,12 +75,11 @@ void like(sqlite3_context *context, int argc, sqlite3_value **argv)
 
 } // namespace
 
-void registerLike(sqlite3 *db, const TextStore &texts)
+void registerLike(sqlite3 *db, TextStore &texts)
 {
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    auto *data = const_cast<TextStore *>(&texts);
     for (const int argc : {2, 3}) {
-        if (sqlite3_create_function_v2(db, "like", argc, flags, data, like, nullptr, nullptr,
+        if (sqlite3_create_function_v2(db, "like", argc, flags, &texts, like, nullptr, nullptr,
                                        nullptr) != SQLITE_OK)
             throw std::bad_alloc();
     }

@@ -9,9 +9,9 @@ namespace orvessa::data {
 
 class TextStore;
 
-// Values whose bytes come from `texts` are compared by their folded forms
-// made in advance; any other value is folded on the spot. `texts` must
+// Values whose bytes come from `texts` are compared by their folded forms,
+// made once; any other value is folded on the spot. `texts` must
 // outlive db.
-void registerLike(sqlite3 *db, const TextStore &texts);
+void registerLike(sqlite3 *db, TextStore &texts);
 
 } // namespace orvessa::data

@@ -162,7 +162,9 @@ void Query::open()
                 cells.push_back(cell);
                 continue;
             }
-            const char *bytes = type == SQLITE_BLOB
+            // Text as a blob: its bytes where they are, the working copy's own
+            // for its values (sqlite3_column_text would copy them first).
+            const char *bytes = type == SQLITE_BLOB || type == SQLITE_TEXT
                                     ? static_cast<const char *>(sqlite3_column_blob(stmt, field))
                                     : reinterpret_cast<const char *>(sqlite3_column_text(stmt, field));
             const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, field));
@@ -266,7 +268,7 @@ std::string Query::fieldAsText(int field) const
 {
     state_->requireOpen("读取字段");
     if (state_->currentRow < 0)
-        throw Error(Error::Kind::QueryClosed, "结果是空的，没有当前行。");
+        throw Error(Error::Kind::NoCurrentRow, "结果是空的，没有当前行。");
     return value(state_->currentRow, field).value_or(std::string());
 }
 

@@ -1,6 +1,7 @@
 #include "data/TextFold.h"
 
 #include "data/FoldTable.h"
+#include "data/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -48,39 +49,25 @@ Decoded decode(const unsigned char *p, std::size_t available)
     return {kInvalid, 1};
 }
 
-char *encode(std::uint32_t cp, char *out)
-{
-    if (cp < 0x80) {
-        *out++ = static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        *out++ = static_cast<char>(0xC0 | cp >> 6);
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | cp >> 12);
-        *out++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xF0 | cp >> 18);
-        *out++ = static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
-
 // One load per character for the Basic Multilingual Plane, where nearly all
 // text lives; the few supplementary mappings are looked up in the sorted pairs.
 struct FoldLookup {
     std::array<std::uint16_t, 0x10000> bmp;
+    // By the lead byte of a three-byte sequence (E0 to EF): whether nothing in
+    // its 4,096 code points folds, as for the Chinese characters (E4 to E9).
+    std::array<bool, 16> blockUnchanged;
 
     FoldLookup()
     {
         for (std::uint32_t cp = 0; cp < 0x10000; ++cp)
             bmp[cp] = static_cast<std::uint16_t>(cp);
+        blockUnchanged.fill(true);
         for (std::size_t i = 0; i < kFoldPairCount && kFoldPairs[i].from < 0x10000; ++i) {
             const FoldPair pair = kFoldPairs[i];
             bmp[pair.from] = pair.to == kDropped ? kDroppedInTable
                                                  : static_cast<std::uint16_t>(pair.to);
+            if (pair.from >= 0x800)
+                blockUnchanged[pair.from >> 12] = false;
         }
     }
 
@@ -115,18 +102,22 @@ constexpr AsciiFold kAscii;
 
 } // namespace
 
-void appendFolded(std::string_view utf8, std::string &out)
+std::size_t foldInto(std::string_view utf8, char *out)
 {
     const FoldLookup &table = lookup();
-    // A character never grows by more than half its bytes (two bytes to three).
-    const std::size_t start = out.size();
-    out.resize(start + utf8.size() + utf8.size() / 2);
-    char *write = out.data() + start;
+    char *write = out;
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const auto *end = p + utf8.size();
     while (p < end) {
         if (*p < 0x80) {
             *write++ = kAscii.map[*p++];
+            continue;
+        }
+        // E1 to EC: three-byte sequences without the special ranges of E0 and ED.
+        if (*p >= 0xE1 && *p <= 0xEC && table.blockUnchanged[*p & 0x0F] && end - p >= 3
+            && isContinuation(p[1]) && isContinuation(p[2])) {
+            write = std::copy(p, p + 3, write);
+            p += 3;
             continue;
         }
         const Decoded d = decode(p, static_cast<std::size_t>(end - p));
@@ -137,12 +128,19 @@ void appendFolded(std::string_view utf8, std::string &out)
             if (mapped == d.codePoint) {
                 write = std::copy(p, p + d.length, write);
             } else if (mapped != kDropped) {
-                write = encode(mapped, write);
+                write = encodeUtf8(mapped, write);
             }
         }
         p += d.length;
     }
-    out.resize(static_cast<std::size_t>(write - out.data()));
+    return static_cast<std::size_t>(write - out);
+}
+
+void appendFolded(std::string_view utf8, std::string &out)
+{
+    const std::size_t start = out.size();
+    out.resize(start + maxFoldedSize(utf8.size()));
+    out.resize(start + foldInto(utf8, out.data() + start));
 }
 
 std::string folded(std::string_view utf8)

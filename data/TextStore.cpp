@@ -3,27 +3,33 @@
 #include "data/TextFold.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <sys/mman.h>
+#include <functional>
 #include <limits>
 #include <stdexcept>
-#include <string>
 
 namespace orvessa::data {
 namespace {
 
-constexpr std::size_t kChunkSize = std::size_t{1} << 20;
+// Chunks in whole huge pages: a working copy of hundreds of megabytes would
+// otherwise spend more time in page faults than in reading.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kChunkSize = 2 * kHugePage;
 // Each stored text is preceded by its id, so an address maps back in one step.
 constexpr std::size_t kHeader = sizeof(TextStore::Id);
 
+std::size_t aligned(std::size_t size) { return (size + alignof(TextStore::Id) - 1) & ~(alignof(TextStore::Id) - 1); }
+
 } // namespace
 
-TextStore::Id TextStore::add(std::string_view text) { return store(text, true); }
+void TextStore::FreeChunk::operator()(char *p) const { std::free(p); }
 
-TextStore::Id TextStore::addBytes(std::string_view bytes) { return store(bytes, false); }
-
-TextStore::Id TextStore::store(std::string_view bytes, bool fold)
+TextStore::Id TextStore::add(std::string_view bytes)
 {
-    if (bytes.size() > std::numeric_limits<std::uint32_t>::max() - kHeader - 1
+    if (bytes.size() > std::numeric_limits<std::uint32_t>::max() / 2
         || records_.size() >= std::numeric_limits<Id>::max())
         throw std::length_error("text value too long for the working copy");
     const Id id = static_cast<Id>(records_.size());
@@ -32,36 +38,47 @@ TextStore::Id TextStore::store(std::string_view bytes, bool fold)
     char *text = at + kHeader;
     std::memcpy(text, bytes.data(), bytes.size());
     text[bytes.size()] = '\0';
-
-    Record record{text, static_cast<std::uint32_t>(bytes.size()),
-                  static_cast<std::uint32_t>(bytes.size()), text,
-                  std::memchr(text, 0, bytes.size()) != nullptr};
-    if (fold) {
-        thread_local std::string scratch;
-        scratch.clear();
-        appendFolded(bytes, scratch);
-        if (scratch != bytes) {
-            char *folded = allocate(scratch.size() + 1);
-            std::memcpy(folded, scratch.data(), scratch.size());
-            folded[scratch.size()] = '\0';
-            record.folded = folded;
-            record.foldedSize = static_cast<std::uint32_t>(scratch.size());
-        }
-    }
-    records_.push_back(record);
+    records_.push_back({text, static_cast<std::uint32_t>(bytes.size()), 0, nullptr});
     return id;
+}
+
+std::string_view TextStore::folded(Id id)
+{
+    Record &record = records_[id];
+    if (!record.folded) {
+        const std::size_t room = maxFoldedSize(record.size) + 1;
+        char *out = allocate(room);
+        const std::size_t size = foldInto({record.text, record.size}, out);
+        if (size == record.size && std::memcmp(out, record.text, size) == 0) {
+            shrinkLast(out, room, 0);
+            record.folded = record.text;
+        } else {
+            out[size] = '\0';
+            shrinkLast(out, room, size + 1);
+            record.folded = out;
+        }
+        record.foldedSize = static_cast<std::uint32_t>(size);
+    }
+    return {record.folded, record.foldedSize};
 }
 
 char *TextStore::allocate(std::size_t size)
 {
-    // Keep ids aligned for the header read.
-    size = (size + alignof(Id) - 1) / alignof(Id) * alignof(Id);
+    size = aligned(size);
     if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < size) {
-        const std::size_t capacity = std::max(kChunkSize, size);
-        chunks_.push_back({std::make_unique<char[]>(capacity), capacity, 0});
+        const std::size_t capacity = std::max(kChunkSize, (size + kHugePage - 1) / kHugePage * kHugePage);
+        // Left uninitialised: every byte handed out is written before use.
+        char *bytes = static_cast<char *>(std::aligned_alloc(kHugePage, capacity));
+        if (!bytes)
+            throw std::bad_alloc();
+        ::madvise(bytes, capacity, MADV_HUGEPAGE);  // a hint; without it pages are small
+        chunks_.push_back({std::unique_ptr<char, FreeChunk>(bytes), capacity, 0});
         const char *begin = chunks_.back().bytes.get();
         const std::pair range{begin, begin + capacity};
-        chunkRanges_.insert(std::upper_bound(chunkRanges_.begin(), chunkRanges_.end(), range),
+        chunkRanges_.insert(std::upper_bound(chunkRanges_.begin(), chunkRanges_.end(), range,
+                                             [](const auto &a, const auto &b) {
+                                                 return std::less<const char *>()(a.first, b.first);
+                                             }),
                             range);
     }
     Chunk &chunk = chunks_.back();
@@ -70,13 +87,38 @@ char *TextStore::allocate(std::size_t size)
     return at;
 }
 
+void TextStore::shrinkLast(char *allocation, std::size_t allocated, std::size_t used)
+{
+    Chunk &chunk = chunks_.back();
+    if (allocation + aligned(allocated) == chunk.bytes.get() + chunk.used)
+        chunk.used -= aligned(allocated) - aligned(used);
+}
+
+std::optional<std::string_view> TextStore::foldedAt(const char *address)
+{
+    // The values of one row lie a few ids apart (one per text column).
+    constexpr Id kLookAhead = 8;
+    std::optional<Id> id;
+    for (Id next = lastFound_ + 1; next <= lastFound_ + kLookAhead && next < records_.size(); ++next) {
+        if (records_[next].text == address) {
+            id = next;
+            break;
+        }
+    }
+    if (!id)
+        id = find(address);
+    if (!id)
+        return std::nullopt;
+    lastFound_ = *id;
+    return folded(*id);
+}
+
 std::optional<TextStore::Id> TextStore::find(const char *address) const
 {
     const std::less<const char *> before;
     // The last chunk starting at or before the address.
-    auto range = std::upper_bound(
-        chunkRanges_.begin(), chunkRanges_.end(), address,
-        [&](const char *a, const auto &r) { return before(a, r.first); });
+    auto range = std::upper_bound(chunkRanges_.begin(), chunkRanges_.end(), address,
+                                  [&](const char *a, const auto &r) { return before(a, r.first); });
     if (range == chunkRanges_.begin())
         return std::nullopt;
     --range;

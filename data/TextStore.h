@@ -1,9 +1,10 @@
 #pragma once
-// The text values of the working copy, each with its folded form made once
-// when it is stored. Addresses never change while the store lives, so SQLite
-// is handed the stored bytes themselves, and the LIKE function can tell from
-// the address it gets back which stored value it compares (and so use its
-// folded form instead of folding it at every row).
+// The text values of the working copy, each with its folded form made once,
+// the first time LIKE compares it (columns never searched are never folded).
+// Addresses never change while the store lives, so SQLite is handed the
+// stored bytes themselves, and the LIKE function can tell from the address it
+// gets back which stored value it compares (and so use its folded form
+// instead of folding it at every row).
 
 #include <cstdint>
 #include <memory>
@@ -17,38 +18,44 @@ class TextStore {
 public:
     using Id = std::uint32_t;
 
-    // Stores a copy of `text`, NUL-terminated, and its folded form.
-    Id add(std::string_view text);
-    // Stores bytes that are never compared as text (no folded form).
-    Id addBytes(std::string_view bytes);
+    // Stores a copy of `bytes`, NUL-terminated.
+    Id add(std::string_view bytes);
 
     std::string_view text(Id id) const { return {records_[id].text, records_[id].size}; }
-    std::string_view folded(Id id) const { return {records_[id].folded, records_[id].foldedSize}; }
-    bool containsNul(Id id) const { return records_[id].containsNul; }
 
     // The id whose stored text starts exactly at `address`, if any.
     std::optional<Id> find(const char *address) const;
+    // The folded form of the stored text starting at `address`, if it is one.
+    // A search asks for its values in row order, so the next value is looked
+    // for just after the last one found: the records are read in sequence and
+    // the text's own memory is not touched at all.
+    std::optional<std::string_view> foldedAt(const char *address);
 
 private:
     struct Record {
         const char *text;
         std::uint32_t size;
         std::uint32_t foldedSize;
-        const char *folded;
-        bool containsNul;
+        const char *folded;  // null until first folded; `text` when folding changes nothing
+    };
+    struct FreeChunk {
+        void operator()(char *p) const;
     };
     struct Chunk {
-        std::unique_ptr<char[]> bytes;
+        std::unique_ptr<char, FreeChunk> bytes;
         std::size_t capacity;
         std::size_t used;
     };
 
-    Id store(std::string_view bytes, bool fold);
+    std::string_view folded(Id id);  // folds the text at its first use
     char *allocate(std::size_t size);
+    // Hands back the unused end of the latest allocation.
+    void shrinkLast(char *allocation, std::size_t allocated, std::size_t used);
 
     std::vector<Chunk> chunks_;  // in allocation order
     std::vector<std::pair<const char *, const char *>> chunkRanges_;  // sorted by address
     std::vector<Record> records_;
+    Id lastFound_ = 0;  // where foldedAt looks first
 };
 
 } // namespace orvessa::data

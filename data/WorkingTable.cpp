@@ -37,7 +37,7 @@ void WorkingTable::setText(std::size_t row, std::size_t column, std::string_view
 
 void WorkingTable::setBlob(std::size_t row, std::size_t column, std::string_view value)
 {
-    setStored(row, column, ValueType::Blob, texts_.addBytes(value));
+    setStored(row, column, ValueType::Blob, texts_.add(value));
 }
 
 void WorkingTable::setStored(std::size_t row, std::size_t column, ValueType type, TextStore::Id id)

@@ -51,6 +51,7 @@ public:
     void setBlob(std::size_t row, std::size_t column, std::string_view value);
 
     const TextStore &texts() const { return texts_; }
+    TextStore &texts() { return texts_; }
     // The row a stored text belongs to; for mapping a query's result back.
     std::size_t rowOfText(TextStore::Id id) const { return textRows_[id]; }
 

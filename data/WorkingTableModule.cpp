@@ -114,13 +114,11 @@ int column(sqlite3_vtab_cursor *cursor, sqlite3_context *context, int index)
         sqlite3_result_double(context, cell.real);
         break;
     case ValueType::Text: {
-        // With the length left to SQLite, it knows the text ends in a NUL and
-        // hands our bytes to functions as they are, without a copy. Text
-        // holding a NUL goes with its length and is copied (and folded) then.
+        // The stored bytes themselves, not a copy: LIKE and the query's
+        // result read them back with sqlite3_value_blob, which hands over this
+        // very address (sqlite3_value_text would copy to add a terminator).
         const std::string_view text = rows.texts().text(cell.text);
-        const bool plain = !rows.texts().containsNul(cell.text);
-        sqlite3_result_text(context, text.data(), plain ? -1 : static_cast<int>(text.size()),
-                            SQLITE_STATIC);
+        sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         break;
     }
     case ValueType::Blob: {

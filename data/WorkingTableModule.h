@@ -1,7 +1,7 @@
 #pragma once
 // Shows a WorkingTable to SQLite as a read-only table (a virtual table), in
 // its row order. Text is handed over as the stored bytes themselves, so that
-// LIKE recognises the values it already holds folded.
+// LIKE and the query's result recognise the working copy's own values.
 
 struct sqlite3;
 

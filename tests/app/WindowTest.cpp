@@ -100,6 +100,16 @@ private slots:
         QCOMPARE(window.grid()->model()->columnCount(), 5);
     }
 
+    void startup_nullValues_showAsEmptyCells()
+    {
+        StartedWindow window(QStringLiteral("nulls"));
+        QVERIFY(window.log.messages.isEmpty());
+        QCOMPARE(window.panel(0), QStringLiteral("共5条信息"));
+        const QAbstractItemModel *model = window.grid()->model();
+        QCOMPARE(model->index(0, 1).data().toString(), QString());
+        QCOMPARE(model->index(0, 0).data().toInt(), 1);
+    }
+
     void startup_embeddedEdition_isStoredUncompressedAndOpens()
     {
         const QResource edition(QStringLiteral(":/MDB/_"));

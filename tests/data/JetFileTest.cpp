@@ -4,8 +4,12 @@
 #include "data/JetFile.h"
 
 #include "AccessFixtures.h"
+#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <random>
 
@@ -17,16 +21,42 @@ using testing::readBytes;
 
 constexpr std::size_t kPage = 4096;
 
+// `image` written to a file of its own, which a test may change in place.
+class ImageFile {
+public:
+    explicit ImageFile(const std::vector<unsigned char> &image)
+    {
+        testing::writeBytes(folder_.path() / "image.mdb", image);
+        fd_ = ::open((folder_.path() / "image.mdb").c_str(), O_RDWR | O_CLOEXEC);
+    }
+    ~ImageFile() { ::close(fd_); }
+    int descriptor() const { return fd_; }
+    void write(std::size_t offset, const unsigned char *bytes, std::size_t size) const
+    {
+        ASSERT_EQ(::pwrite(fd_, bytes, size, static_cast<off_t>(offset)), static_cast<ssize_t>(size));
+    }
+
+private:
+    testing::TemporaryFolder folder_;
+    int fd_ = -1;
+};
+
+JetFile openImage(const char *name, const std::vector<unsigned char> &image)
+{
+    const ImageFile file(image);
+    return JetFile(name, file.descriptor());  // libmdb holds a descriptor of its own
+}
+
 std::string textAt(const WorkingTable &table, std::size_t row, std::size_t column)
 {
     const Cell &cell = table.cell(row, column);
     return cell.type == ValueType::Text ? std::string(table.texts().text(cell.text)) : "?";
 }
 
-Error::Kind kindOfFailure(std::vector<unsigned char> image, const char *table = "Table1")
+Error::Kind kindOfFailure(const std::vector<unsigned char> &image, const char *table = "Table1")
 {
     try {
-        JetFile file("damaged.mdb", std::move(image));
+        JetFile file = openImage("damaged.mdb", image);
         file.readTable(table);
     } catch (const Error &e) {
         return e.kind();
@@ -38,7 +68,7 @@ Error::Kind kindOfFailure(std::vector<unsigned char> image, const char *table = 
 TEST(JetFile, accessTable_readsColumnsTypesAndRowsInOrder)
 {
     ORVESSA_REQUIRE_ACCESS_FIXTURES();
-    JetFile file("V2000-test.mdb", readBytes(accessFixture("V2000-test.mdb")));
+    JetFile file = openImage("V2000-test.mdb", readBytes(accessFixture("V2000-test.mdb")));
     const WorkingTable table = file.readTable("table1");  // names match in any case
     EXPECT_EQ(table.name(), "Table1");
     std::vector<std::string> names, types;
@@ -67,7 +97,7 @@ TEST(JetFile, foreignDatabase_hasNoDataTable)
 {
     ORVESSA_REQUIRE_ACCESS_FIXTURES();
     for (const char *name : {"V2000-test.mdb", "V2000-empty.mdb"}) {
-        JetFile file(name, readBytes(accessFixture(name)));
+        JetFile file = openImage(name, readBytes(accessFixture(name)));
         EXPECT_THROW(
             try { file.readTable("data"); } catch (const Error &e) {
                 EXPECT_EQ(e.kind(), Error::Kind::NoDataTable);
@@ -77,7 +107,7 @@ TEST(JetFile, foreignDatabase_hasNoDataTable)
             Error);
     }
     // A system table is not a user table.
-    JetFile file("V2000-empty.mdb", readBytes(accessFixture("V2000-empty.mdb")));
+    JetFile file = openImage("V2000-empty.mdb", readBytes(accessFixture("V2000-empty.mdb")));
     EXPECT_THROW(file.readTable("MSysObjects"), Error);
 }
 
@@ -94,7 +124,7 @@ TEST(JetFile, otherKindsOfFile_areNotJet4)
     for (const auto &image : {std::vector<unsigned char>{}, std::vector<unsigned char>(text.begin(), text.end()),
                               png, std::vector<unsigned char>(8192, 0), jet3, ace}) {
         try {
-            JetFile file("other", image);
+            const JetFile file = openImage("other", image);
             ADD_FAILURE() << "opened a file of another kind";
         } catch (const Error &e) {
             EXPECT_EQ(e.kind(), Error::Kind::NotJet4) << e.what();
@@ -121,25 +151,29 @@ TEST(JetFile, flippedBytes_neverCrash)
 {
     ORVESSA_REQUIRE_ACCESS_FIXTURES();
     const std::vector<unsigned char> whole = readBytes(accessFixture("V2000-test.mdb"));
+    const ImageFile file(whole);
     std::mt19937 random(20130120);
-    std::uniform_int_distribution<std::size_t> page(0, 31);
+    std::uniform_int_distribution<std::size_t> pageOf(0, 31);
     std::uniform_int_distribution<std::size_t> offset(0, kPage - 1);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<int> count(1, 8);
     int read = 0;
     int refused = 0;
     for (int trial = 0; trial < 300; ++trial) {
-        std::vector<unsigned char> image = whole;
-        const std::size_t at = page(random) * kPage;
+        const std::size_t at = pageOf(random) * kPage;
+        std::vector<unsigned char> page(whole.begin() + static_cast<long>(at),
+                                        whole.begin() + static_cast<long>(at + kPage));
         for (int n = count(random); n > 0; --n)
-            image[at + offset(random)] ^= static_cast<unsigned char>(byte(random) | 1);
+            page[offset(random)] ^= static_cast<unsigned char>(byte(random) | 1);
+        file.write(at, page.data(), kPage);
         try {
-            JetFile file("flipped.mdb", std::move(image));
-            const WorkingTable table = file.readTable("Table1");
+            JetFile jet("flipped.mdb", file.descriptor());
+            const WorkingTable table = jet.readTable("Table1");
             ++read;
         } catch (const Error &) {
             ++refused;
         }
+        file.write(at, whole.data() + at, kPage);
     }
     EXPECT_EQ(read + refused, 300);
     EXPECT_GT(refused, 0);

@@ -119,7 +119,7 @@ TEST_F(QueryOn, open_emptyTable_isAtEndOfData)
     query.moveBy(1);
     query.moveBy(-1);
     EXPECT_EQ(query.currentRow(), -1);
-    EXPECT_EQ(failureOf([&] { query.fieldAsText(0); }), Error::Kind::QueryClosed);
+    EXPECT_EQ(failureOf([&] { query.fieldAsText(0); }), Error::Kind::NoCurrentRow);
 }
 
 TEST_F(QueryOn, moveBy_staysPutAtEitherEnd)

@@ -1,4 +1,5 @@
 #include "data/TextFold.h"
+#include "data/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -46,13 +47,8 @@ TEST(TextFold, foldingTwice_changesNothing)
 {
     std::string all;
     for (char32_t cp = 0x20; cp < 0x3000; ++cp) {
-        if (cp < 0x80)
-            all += static_cast<char>(cp);
-        else if (cp < 0x800)
-            all += {static_cast<char>(0xC0 | cp >> 6), static_cast<char>(0x80 | (cp & 0x3F))};
-        else
-            all += {static_cast<char>(0xE0 | cp >> 12), static_cast<char>(0x80 | (cp >> 6 & 0x3F)),
-                    static_cast<char>(0x80 | (cp & 0x3F))};
+        char bytes[4];
+        all.append(bytes, encodeUtf8(cp, bytes));
     }
     const std::string once = folded(all);
     EXPECT_EQ(folded(once), once);
