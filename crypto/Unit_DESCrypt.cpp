@@ -166,7 +166,7 @@ DesKeySchedule DesSetKey(const DesKey &key, std::uint8_t direction) {
         for (int group = 0; group < 8; ++group)
             packed |= ((subkey >> (42 - 6 * group)) & 0x3F) << (56 - 8 * group);
         // Decryption runs the same rounds with K16 first and K1 last.
-        schedule.subkeys[direction == 0 ? 15 - round : round] = packed;
+        schedule.subkeys[direction == DesDecryptionOrder ? 15 - round : round] = packed;
     }
     return schedule;
 }
@@ -180,7 +180,7 @@ std::string DecryptHexText(std::string_view content, std::string_view key) {
     if (content.empty() || !AllHexDigits(content))
         return {};
     try {
-        const DesKeySchedule schedule = DesSetKey(FoldKey(key), 0);
+        const DesKeySchedule schedule = DesSetKey(FoldKey(key), DesDecryptionOrder);
         const FastTables &tables = Tables();
         std::string plain;
         plain.reserve((content.size() + 1) / 2);

@@ -21,7 +21,12 @@ struct DesKeySchedule {
 // Adds the key text's byte at 1-based position i to byte (i mod 8).
 std::array<std::uint8_t, 8> FoldKey(std::string_view key);
 
-// direction 0: decryption order (K16 first); any other value: encryption order.
+// The two orders of the key schedule, as DesSetKey's direction: decryption
+// order (K16 first) and encryption order (K1 first). Any value other than
+// DesDecryptionOrder gives encryption order.
+inline constexpr std::uint8_t DesDecryptionOrder = 0;
+inline constexpr std::uint8_t DesEncryptionOrder = 1;
+
 DesKeySchedule DesSetKey(const DesKey &key, std::uint8_t direction);
 
 // One DES block transform with the schedule's subkeys in their stored order.

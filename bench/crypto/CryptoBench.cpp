@@ -62,7 +62,7 @@ void BaselineDecryptHexText(benchmark::State &state) {
 }
 
 void OursBlocks(benchmark::State &state) {
-    const DesKeySchedule schedule = DesSetKey(FoldKey(Key), 0);
+    const DesKeySchedule schedule = DesSetKey(FoldKey(Key), DesDecryptionOrder);
     DesBlock block{1, 2, 3, 4, 5, 6, 7, 8}, out{};
     for (auto _ : state) {
         DesDecryptBlock(schedule, block, out);

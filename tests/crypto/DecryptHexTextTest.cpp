@@ -25,7 +25,7 @@ std::string Encipher(std::string_view plain, std::string_view key, bool upper = 
 
 // What one block deciphers to, up to its first zero byte.
 std::string DecipherBlock(std::string_view hex16) {
-    const DesKeySchedule schedule = DesSetKey(FoldKey(Key), 0);
+    const DesKeySchedule schedule = DesSetKey(FoldKey(Key), DesDecryptionOrder);
     DesBlock out{};
     DesDecryptBlock(schedule, BlockFromHex(hex16), out);
     const std::string bytes(out.begin(), out.end());

@@ -14,12 +14,9 @@ namespace {
 
 using namespace des_known_answers;
 
-constexpr std::uint8_t Decrypt = 0;
-constexpr std::uint8_t Encrypt = 1;
-
 void ExpectBothDirections(const DesKey &key, const DesBlock &plain, const DesBlock &cipher, std::string_view what) {
-    EXPECT_EQ(Crypt(key, plain, Encrypt), cipher) << what << ": encrypt";
-    EXPECT_EQ(Crypt(key, cipher, Decrypt), plain) << what << ": decrypt";
+    EXPECT_EQ(Crypt(key, plain, DesEncryptionOrder), cipher) << what << ": encrypt";
+    EXPECT_EQ(Crypt(key, cipher, DesDecryptionOrder), plain) << what << ": decrypt";
 }
 
 TEST(DesKnownAnswers, variablePlaintext_bothDirections) {
@@ -87,8 +84,8 @@ TEST(DesBlock, fastTables_matchPlainBitByBitDes) {
     for (int i = 0; i < 2000; ++i) {
         const DesKey key = RandomBlock(random);
         const DesBlock block = RandomBlock(random);
-        for (std::uint8_t direction : {Decrypt, Encrypt})
-            ASSERT_EQ(ToWord(Crypt(key, block, direction)), PlainDes(ToWord(key), ToWord(block), direction == Decrypt))
+        for (std::uint8_t direction : {DesDecryptionOrder, DesEncryptionOrder})
+            ASSERT_EQ(ToWord(Crypt(key, block, direction)), PlainDes(ToWord(key), ToWord(block), direction == DesDecryptionOrder))
                 << "case " << i;
     }
 }
@@ -96,7 +93,7 @@ TEST(DesBlock, fastTables_matchPlainBitByBitDes) {
 TEST(DesBlock, anyNonZeroDirection_givesEncryptionOrder) {
     const DesKey key = BlockFromHex("133457799BBCDFF1");
     const DesBlock plain = BlockFromHex("0123456789ABCDEF");
-    for (int direction : {1, 2, 0x80, 0xFF})
+    for (int direction : {int{DesEncryptionOrder}, 2, 0x80, 0xFF})
         EXPECT_EQ(Crypt(key, plain, static_cast<std::uint8_t>(direction)), BlockFromHex("85E813540F0AB405"));
 }
 
@@ -109,7 +106,7 @@ TEST(DesBlock, parityBits_doNotChangeTheResult) {
             if ((random() & 1) != 0)
                 flipped[b] ^= 1;
         const DesBlock block = RandomBlock(random);
-        EXPECT_EQ(Crypt(key, block, Decrypt), Crypt(flipped, block, Decrypt));
+        EXPECT_EQ(Crypt(key, block, DesDecryptionOrder), Crypt(flipped, block, DesDecryptionOrder));
     }
 }
 
@@ -124,8 +121,8 @@ TEST(DesBlock, agreesWithOpenSsl_onRandomKeysAndBlocks) {
         DES_set_key_unchecked(&opensslKey, &schedule);
         DES_cblock in, expected;
         std::copy(block.begin(), block.end(), in);
-        for (std::uint8_t direction : {Decrypt, Encrypt}) {
-            DES_ecb_encrypt(&in, &expected, &schedule, direction == Encrypt ? DES_ENCRYPT : DES_DECRYPT);
+        for (std::uint8_t direction : {DesDecryptionOrder, DesEncryptionOrder}) {
+            DES_ecb_encrypt(&in, &expected, &schedule, direction == DesEncryptionOrder ? DES_ENCRYPT : DES_DECRYPT);
             const DesBlock ours = Crypt(key, block, direction);
             ASSERT_TRUE(std::equal(ours.begin(), ours.end(), expected)) << "case " << i << " direction " << int(direction);
         }

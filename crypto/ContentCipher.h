@@ -1,7 +1,7 @@
 #pragma once
-// The edition's side of the content cipher: the program only deciphers
-// (DecryptHexText); the builder enciphers with the same block transform run
-// with an encryption-order key schedule.
+// The edition builder's side of the content cipher: the program only
+// deciphers (DecryptHexText); the builder enciphers with the same block
+// transform run with an encryption-order key schedule.
 
 #include <string>
 #include <string_view>

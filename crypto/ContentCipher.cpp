@@ -7,7 +7,7 @@
 std::string EncipherHexText(std::string_view plain, std::string_view key)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
-    const DesKeySchedule schedule = DesSetKey(FoldKey(key), 1);
+    const DesKeySchedule schedule = DesSetKey(FoldKey(key), DesEncryptionOrder);
     std::string hex;
     hex.reserve((plain.size() + 7) / 8 * 16);
     for (std::size_t at = 0; at < plain.size(); at += 8) {
