@@ -42,7 +42,7 @@ void Connection::open()
         throw Error(Error::Kind::BadConnectionString, "连接字符串有误：尚未设置。");
     const std::string path = dataSourceOf(state_->connectionString);
     auto file = std::make_unique<HeldFile>(path);
-    WorkingTable table = JetFile(path, file->descriptor()).readTable(kTableName);
+    WorkingTable table = JetFile(*file).readTable(kTableName);
     try {
         state_->database = std::make_unique<WorkingDatabase>(std::move(table));
     } catch (const Error &e) {

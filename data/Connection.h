@@ -53,9 +53,9 @@ public:
     void open();
     // Closes every query on this connection and releases the file.
     void close();
-    // While connected the file stays open under a shared advisory lock
-    // (flock): another copy of the program that asks for an exclusive lock
-    // without waiting learns that the file is in use.
+    // While connected the file stays open under a shared lock (HeldFile):
+    // another copy of the program that asks for an exclusive lock without
+    // waiting learns that the file is in use.
 
 private:
     friend class Query;

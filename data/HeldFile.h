@@ -1,8 +1,11 @@
 #pragma once
-// The database file, open for as long as the connection is: a shared advisory
-// lock on it shows other copies of the program that it is in use, and closing
-// releases both.
+// The database file, open for as long as the connection is: a shared lock on
+// it shows other copies of the program that it is in use (flock on POSIX,
+// LockFileEx on Windows), and closing releases both. Reading goes through the
+// held handle, so it reads this very file whatever its path names later.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace orvessa::data {
@@ -16,11 +19,18 @@ public:
     HeldFile &operator=(const HeldFile &) = delete;
 
     const std::string &path() const { return path_; }
-    int descriptor() const { return fd_; }
+    std::uint64_t size() const { return size_; }
+    // Reads `size` bytes at `offset`; false unless all of them were there.
+    bool readAt(std::uint64_t offset, void *buffer, std::size_t size) const;
+    // The name under which libmdb, which opens files by name, reaches the
+    // held file itself (on Linux through /proc; elsewhere the path, which
+    // the lock keeps from being replaced in place).
+    std::string nameForLibmdb() const;
 
 private:
     std::string path_;
-    int fd_ = -1;
+    std::uint64_t size_ = 0;
+    std::intptr_t handle_ = -1;  // a descriptor, or a Windows HANDLE
 };
 
 } // namespace orvessa::data

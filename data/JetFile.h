@@ -1,21 +1,23 @@
 #pragma once
-// A Jet 4 database read through libmdb. The only place that knows libmdb: its
-// silent NULLs and stderr warnings become Error exceptions naming the file.
+// A Jet 4 database read through libmdb, whose silent NULLs and stderr
+// warnings become Error exceptions naming the file. The pages that libmdb
+// reads are walked here; the catalog (JetCatalog), the fields of a row
+// (JetRowDecoder) and memo values (LongValueReader) each have a file of
+// their own.
 
 #include "data/WorkingTable.h"
 
 #include <memory>
-#include <string>
 #include <string_view>
 
 namespace orvessa::data {
 
+class HeldFile;
+
 class JetFile {
 public:
-    // Reads the open file `fd` (through descriptors of its own, so `fd` need
-    // stay open only while this is made); `path` names it in error texts.
-    // Throws Error (NotJet4, Damaged).
-    JetFile(std::string path, int fd);
+    // Reads `file`, which must outlive this. Throws Error (NotJet4, Damaged).
+    explicit JetFile(const HeldFile &file);
     ~JetFile();
     JetFile(const JetFile &) = delete;
     JetFile &operator=(const JetFile &) = delete;

@@ -15,8 +15,9 @@ namespace orvessa::data {
 namespace {
 
 // The bytes of a value as text. A TEXT value is read with sqlite3_value_blob,
-// which hands over its bytes where they are: for the working copy's values,
-// the stored text itself, which TextStore::find recognises.
+// which hands over its bytes where they are (sqlite3_value_text may copy them
+// to add a terminator), so that TextStore::foldedAt may recognise a stored
+// text and spare folding it again.
 std::string_view textOf(sqlite3_value *value)
 {
     const void *bytes = sqlite3_value_type(value) == SQLITE_TEXT ? sqlite3_value_blob(value)
@@ -60,7 +61,7 @@ void like(sqlite3_context *context, int argc, sqlite3_value **argv)
         }
         auto &texts = *static_cast<TextStore *>(sqlite3_user_data(context));
         const std::string_view value = textOf(argv[1]);
-        const auto stored = texts.foldedAt(value.data());
+        const auto stored = texts.foldedAt(value);
         sqlite3_result_int(context, stored ? cached->pattern.matchesFolded(*stored)
                                            : cached->pattern.matches(value));
         if (made)

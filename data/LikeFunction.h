@@ -9,9 +9,9 @@ namespace orvessa::data {
 
 class TextStore;
 
-// Values whose bytes come from `texts` are compared by their folded forms,
-// made once; any other value is folded on the spot. `texts` must
-// outlive db.
+// Values whose bytes are texts of `texts` in place are compared by their
+// folded forms, made once; any other value is folded on the spot, with the
+// same outcome. `texts` must outlive db.
 void registerLike(sqlite3 *db, TextStore &texts);
 
 } // namespace orvessa::data

@@ -1,8 +1,7 @@
 #include "data/LikePattern.h"
 
+#include "data/ByteSearch.h"
 #include "data/TextFold.h"
-
-#include <cstring>
 
 namespace orvessa::data {
 namespace {
@@ -22,18 +21,6 @@ std::size_t previousChar(std::string_view value, std::size_t end)
     if (start + utf8CharLength(value.substr(start)) != end)
         start = end - 1;
     return start;
-}
-
-std::optional<std::size_t> findBytes(std::string_view haystack, std::size_t from,
-                                     std::string_view needle)
-{
-    if (haystack.size() - from < needle.size())
-        return std::nullopt;
-    const void *hit = memmem(haystack.data() + from, haystack.size() - from, needle.data(),
-                             needle.size());
-    if (!hit)
-        return std::nullopt;
-    return static_cast<std::size_t>(static_cast<const char *>(hit) - haystack.data());
 }
 
 } // namespace

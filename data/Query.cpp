@@ -4,8 +4,6 @@
 #include "data/ConnectionState.h"
 #include "data/SqliteDatabase.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -15,17 +13,73 @@
 namespace orvessa::data {
 namespace {
 
-// One field of one result row. The bytes are either the working copy's own
-// (no copy for the common case) or the result's.
+// One field of one result row: a number, a text of the working copy (no
+// copy for the common case), or bytes the result holds itself.
 struct ResultCell {
-    const char *data = nullptr;
-    std::uint32_t size = 0;
-    bool null = true;
+    enum class Kind : std::uint8_t { Null, Integer, Stored, Owned };
+    Kind kind = Kind::Null;
+    std::int64_t value = 0;  // the integer, the text's id in the working copy, or an index in `owned`
+};
+
+// What the result's fields are, found before any row is fetched.
+struct ResultColumns {
+    std::vector<std::string> names;
+    std::vector<int> baseColumns;  // by field: the working table's column it shows, or -1
+    // Whether each result row can stand for one row of the working table:
+    // one plain SELECT that reads nothing but the working table and calls
+    // no function but LIKE (aggregates, window functions and subqueries
+    // combine or reorder rows). The scan itself rules out the rest.
+    bool rowsKeyed = false;
 };
 
 [[noreturn]] void closedError(const char *operation)
 {
     throw Error(Error::Kind::QueryClosed, std::string("查询没有打开，不能") + operation + "。");
+}
+
+bool sameIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size()
+           && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+void bindParameters(SqliteStatement &statement, const std::map<int, std::string> &parameters)
+{
+    const int parameterCount = statement.parameterCount();
+    for (const auto &[index, value] : parameters) {
+        if (index >= parameterCount)
+            throw Error(Error::Kind::BadQuery, "查询语句有误：没有第 " + std::to_string(index + 1) + " 个参数。");
+        statement.bindText(index + 1, value);
+    }
+    for (int index = 0; index < parameterCount; ++index) {
+        if (!parameters.count(index))
+            throw Error(Error::Kind::BadQuery, "查询语句有误：第 " + std::to_string(index + 1) + " 个参数没有值。");
+    }
+}
+
+ResultColumns describeColumns(const SqliteStatement &statement, const WorkingTable &table)
+{
+    ResultColumns result;
+    const StatementReads &reads = statement.reads();
+    result.rowsKeyed = reads.selects == 1
+                       && std::all_of(reads.tables.begin(), reads.tables.end(),
+                                      [&](const std::string &name) { return name == table.name(); })
+                       && std::all_of(reads.functions.begin(), reads.functions.end(),
+                                      [](const std::string &name) { return sameIgnoringAsciiCase(name, "like"); });
+    for (int field = 0; field < statement.columnCount(); ++field) {
+        result.names.push_back(statement.columnName(field));
+        int base = -1;
+        if (const auto origin = statement.columnOrigin(field); origin && origin->table == table.name()) {
+            const auto &columns = table.columns();
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                if (columns[c].name == origin->column)
+                    base = static_cast<int>(c);
+            }
+        }
+        result.baseColumns.push_back(base);
+    }
+    return result;
 }
 
 } // namespace
@@ -40,11 +94,11 @@ struct Query::State {
     std::vector<std::string> fieldNames;
     std::vector<int> baseColumns;   // by field: column of the working table, or -1
     std::vector<ResultCell> cells;  // row by row
-    std::vector<long> baseRows;     // by row: row of the working table, or -1
+    std::vector<long> rowKeys;      // by row: row of the working table, or -1
     std::deque<std::string> owned;  // bytes of cells that are not the working copy's
     int currentRow = -1;
 
-    std::size_t rowCount() const { return fieldNames.empty() ? 0 : cells.size() / fieldNames.size(); }
+    std::size_t rowCount() const { return rowKeys.size(); }
 
     void requireOpen(const char *operation) const
     {
@@ -52,12 +106,65 @@ struct Query::State {
             closedError(operation);
     }
 
-    ResultCell own(std::string bytes)
+    ResultCell own(std::string_view bytes)
     {
-        owned.push_back(std::move(bytes));
-        return {owned.back().data(), static_cast<std::uint32_t>(owned.back().size()), false};
+        owned.emplace_back(bytes);
+        return {ResultCell::Kind::Owned, static_cast<std::int64_t>(owned.size() - 1)};
     }
+
+    const WorkingTable &table() const { return connection->state_->database->table(); }
+
+    void fetchRows(SqliteStatement &statement, const ResultColumns &columns, TableScans &scans);
 };
+
+// Each row is mapped to the working table's row that the scan stands on as
+// SQLite hands it over, and only while every field read from the table
+// agrees with that row; a text it shows unchanged is taken from the
+// working copy rather than copied.
+void Query::State::fetchRows(SqliteStatement &statement, const ResultColumns &columns, TableScans &scans)
+{
+    const WorkingTable &base = table();
+    const std::size_t fields = columns.names.size();
+    while (statement.step()) {
+        std::optional<std::size_t> key;
+        if (columns.rowsKeyed && !statement.sorted())
+            key = scans.currentRow();
+        for (std::size_t field = 0; field < fields; ++field) {
+            const int f = static_cast<int>(field);
+            const ValueType type = statement.type(f);
+            const int column = columns.baseColumns[field];
+            const Cell *stored = key && column >= 0 ? &base.cell(*key, static_cast<std::size_t>(column)) : nullptr;
+            if (stored && stored->type != type)
+                key.reset();
+            switch (type) {
+            case ValueType::Null:
+                cells.emplace_back();
+                break;
+            case ValueType::Integer:
+                cells.push_back({ResultCell::Kind::Integer, statement.integer(f)});
+                if (stored && stored->integer != cells.back().value)
+                    key.reset();
+                break;
+            case ValueType::Real:
+                cells.push_back(own(statement.bytes(f)));
+                break;
+            case ValueType::Text:
+            case ValueType::Blob: {
+                const std::string_view bytes = statement.bytes(f);
+                if (key && stored && base.texts().text(stored->text).size() == bytes.size()) {
+                    cells.push_back({ResultCell::Kind::Stored, stored->text});
+                } else {
+                    if (stored)
+                        key.reset();
+                    cells.push_back(own(bytes));
+                }
+                break;
+            }
+            }
+        }
+        rowKeys.push_back(key ? static_cast<long>(*key) : -1);
+    }
+}
 
 Query::Query(Connection &connection) : state_(std::make_unique<State>())
 {
@@ -116,76 +223,26 @@ void Query::open()
         throw Error(Error::Kind::QueryClosed, "查询的连接已不存在。");
     s.connection->open();
     WorkingDatabase &database = *s.connection->state_->database;
-    const WorkingTable &table = database.table();
+    database.scans().reset();
     SqliteStatement statement(database.sqlite(), text());
-    sqlite3_stmt *stmt = statement.handle();
-    const int fields = sqlite3_column_count(stmt);
-    if (fields == 0 || !sqlite3_stmt_readonly(stmt))
+    if (statement.columnCount() == 0 || !statement.readOnly())
         throw Error(Error::Kind::BadQuery, "查询语句有误：只能执行返回记录的查询。");
-    const int parameterCount = statement.parameterCount();
-    for (const auto &[index, value] : s.parameters) {
-        if (index >= parameterCount)
-            throw Error(Error::Kind::BadQuery, "查询语句有误：没有第 " + std::to_string(index + 1) + " 个参数。");
-        statement.bindText(index + 1, value);
-    }
-    for (int index = 0; index < parameterCount; ++index) {
-        if (!s.parameters.count(index))
-            throw Error(Error::Kind::BadQuery, "查询语句有误：第 " + std::to_string(index + 1) + " 个参数没有值。");
-    }
+    bindParameters(statement, s.parameters);
+    ResultColumns columns = describeColumns(statement, database.table());
 
-    std::vector<std::string> names;
-    std::vector<int> baseColumns;
-    for (int field = 0; field < fields; ++field) {
-        names.emplace_back(sqlite3_column_name(stmt, field));
-        int base = -1;
-        const char *origin = sqlite3_column_origin_name(stmt, field);
-        const char *originTable = sqlite3_column_table_name(stmt, field);
-        if (origin && originTable && table.name() == originTable) {
-            const auto &columns = table.columns();
-            for (std::size_t c = 0; c < columns.size(); ++c) {
-                if (columns[c].name == origin)
-                    base = static_cast<int>(c);
-            }
-        }
-        baseColumns.push_back(base);
-    }
-
-    std::vector<ResultCell> cells;
-    std::vector<long> baseRows;
+    s.cells.clear();
+    s.rowKeys.clear();
     s.owned.clear();
-    while (statement.step()) {
-        long baseRow = -1;
-        for (int field = 0; field < fields; ++field) {
-            ResultCell cell;
-            const int type = sqlite3_column_type(stmt, field);
-            if (type == SQLITE_NULL) {
-                cells.push_back(cell);
-                continue;
-            }
-            // Text as a blob: its bytes where they are, the working copy's own
-            // for its values (sqlite3_column_text would copy them first).
-            const char *bytes = type == SQLITE_BLOB || type == SQLITE_TEXT
-                                    ? static_cast<const char *>(sqlite3_column_blob(stmt, field))
-                                    : reinterpret_cast<const char *>(sqlite3_column_text(stmt, field));
-            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, field));
-            const auto stored = bytes ? table.texts().find(bytes) : std::nullopt;
-            if (stored) {
-                const std::string_view text = table.texts().text(*stored);
-                cell = {text.data(), static_cast<std::uint32_t>(text.size()), false};
-                if (baseRow < 0)
-                    baseRow = static_cast<long>(table.rowOfText(*stored));
-            } else {
-                cell = s.own(std::string(bytes ? bytes : "", size));
-            }
-            cells.push_back(cell);
-        }
-        baseRows.push_back(baseRow);
+    try {
+        s.fetchRows(statement, columns, database.scans());
+    } catch (...) {
+        s.cells.clear();
+        s.rowKeys.clear();
+        s.owned.clear();
+        throw;
     }
-
-    s.fieldNames = std::move(names);
-    s.baseColumns = std::move(baseColumns);
-    s.cells = std::move(cells);
-    s.baseRows = std::move(baseRows);
+    s.fieldNames = std::move(columns.names);
+    s.baseColumns = std::move(columns.baseColumns);
     s.open = true;
     s.currentRow = s.rowCount() ? 0 : -1;
     if (s.observer.opened)
@@ -201,7 +258,7 @@ void Query::close()
     s.fieldNames.clear();
     s.baseColumns.clear();
     s.cells.clear();
-    s.baseRows.clear();
+    s.rowKeys.clear();
     s.owned.clear();
     s.currentRow = -1;
     if (s.observer.closed)
@@ -282,9 +339,17 @@ std::optional<std::string> Query::value(int row, int field) const
                                                + std::to_string(field + 1) + " 个字段不存在。");
     const ResultCell &cell = s.cells[static_cast<std::size_t>(row) * s.fieldNames.size()
                                      + static_cast<std::size_t>(field)];
-    if (cell.null)
+    switch (cell.kind) {
+    case ResultCell::Kind::Null:
         return std::nullopt;
-    return std::string(cell.data, cell.size);
+    case ResultCell::Kind::Integer:
+        return std::to_string(cell.value);
+    case ResultCell::Kind::Stored:
+        return std::string(s.table().texts().text(static_cast<TextStore::Id>(cell.value)));
+    case ResultCell::Kind::Owned:
+        break;
+    }
+    return s.owned[static_cast<std::size_t>(cell.value)];
 }
 
 void Query::setValue(int row, int field, std::optional<std::string> newValue)
@@ -292,12 +357,12 @@ void Query::setValue(int row, int field, std::optional<std::string> newValue)
     State &s = *state_;
     value(row, field);  // checks that the query is open and the cell exists
     const int column = s.baseColumns[static_cast<std::size_t>(field)];
-    const long baseRow = s.baseRows[static_cast<std::size_t>(row)];
-    if (column < 0 || baseRow < 0)
+    const long key = s.rowKeys[static_cast<std::size_t>(row)];
+    if (column < 0 || key < 0)
         throw Error(Error::Kind::BadValue, "字段“" + s.fieldNames[static_cast<std::size_t>(field)]
                                                + "”不能修改。");
     WorkingTable &table = s.connection->state_->database->table();
-    const auto r = static_cast<std::size_t>(baseRow);
+    const auto r = static_cast<std::size_t>(key);
     const auto c = static_cast<std::size_t>(column);
     ResultCell &cell = s.cells[static_cast<std::size_t>(row) * s.fieldNames.size()
                                + static_cast<std::size_t>(field)];
@@ -312,7 +377,7 @@ void Query::setValue(int row, int field, std::optional<std::string> newValue)
         if (ec != std::errc() || ptr != end)
             throw Error(Error::Kind::BadValue, "“" + *newValue + "”不是“" + target.name + "”可用的整数。");
         table.setInteger(r, c, number);
-        cell = s.own(std::to_string(number));
+        cell = {ResultCell::Kind::Integer, number};
     } else if (target.type == ValueType::Real) {
         char *end = nullptr;
         const double number = std::strtod(newValue->c_str(), &end);
@@ -325,8 +390,7 @@ void Query::setValue(int row, int field, std::optional<std::string> newValue)
             table.setBlob(r, c, *newValue);
         else
             table.setText(r, c, *newValue);
-        const std::string_view stored = table.texts().text(table.cell(r, c).text);
-        cell = {stored.data(), static_cast<std::uint32_t>(stored.size()), false};
+        cell = {ResultCell::Kind::Stored, table.cell(r, c).text};
     }
     if (s.observer.valueChanged)
         s.observer.valueChanged(row, field);

@@ -1,11 +1,15 @@
 #pragma once
-// Short-lived RAII wrappers over SQLite: the window never sees a handle.
+// Short-lived RAII wrappers over SQLite: no sqlite3_stmt leaves this file.
 // SqliteStatement is owned by its caller; the sqlite3 connection in
 // SqliteDatabase is shared by every statement on it and must outlive them.
 
+#include "data/ValueType.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -19,13 +23,26 @@ public:
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
 
+    // For the extensions that register themselves on it (LikeFunction,
+    // WorkingTableModule); statements go through SqliteStatement.
     sqlite3 *handle() const { return db_; }
-    // Runs statements that return nothing; throws Error (BadQuery).
-    void execute(const std::string &sql);
     std::string lastError() const;
 
 private:
     sqlite3 *db_ = nullptr;
+};
+
+// What a statement reads, as SQLite reports it while preparing it.
+struct StatementReads {
+    int selects = 0;                      // SELECTs, subqueries and compound parts included
+    std::vector<std::string> tables;      // every table a column is read from, once each
+    std::vector<std::string> functions;   // every function called, once each
+};
+
+// The table and column a result column is read from, unchanged.
+struct ColumnOrigin {
+    std::string table;
+    std::string column;
 };
 
 class SqliteStatement {
@@ -37,14 +54,34 @@ public:
     SqliteStatement(const SqliteStatement &) = delete;
     SqliteStatement &operator=(const SqliteStatement &) = delete;
 
-    sqlite3_stmt *handle() const { return stmt_; }
+    const StatementReads &reads() const { return reads_; }
+    bool readOnly() const;
+
     int parameterCount() const;
     void bindText(int index, std::string_view value);  // index from 1
-    bool step();  // true while a row is there; throws Error (BadQuery)
+
+    int columnCount() const;
+    std::string columnName(int column) const;
+    std::string declaredType(int column) const;  // "" for an expression
+    std::optional<ColumnOrigin> columnOrigin(int column) const;
+
+    // True while a row is there; throws Error (BadQuery).
+    bool step();
+    // Whether the rows so far went through a sort (ORDER BY, GROUP BY).
+    bool sorted() const;
+
+    // The current row's values, column from 0.
+    ValueType type(int column) const;
+    std::int64_t integer(int column) const;
+    // Text and blobs: the bytes where SQLite keeps them, valid until the
+    // next step (text is not copied to add a terminator). Numbers: their
+    // text form.
+    std::string_view bytes(int column) const;
 
 private:
     const SqliteDatabase &db_;
     sqlite3_stmt *stmt_ = nullptr;
+    StatementReads reads_;
 };
 
 } // namespace orvessa::data

@@ -1,12 +1,10 @@
 #include "data/TextStore.h"
 
+#include "data/LargeBlocks.h"
 #include "data/TextFold.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
-#include <sys/mman.h>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -14,10 +12,7 @@
 namespace orvessa::data {
 namespace {
 
-// Chunks in whole huge pages: a working copy of hundreds of megabytes would
-// otherwise spend more time in page faults than in reading.
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kChunkSize = 2 * kHugePage;
+constexpr std::size_t kChunkSize = 2 * kLargeBlockAlignment;
 // Each stored text is preceded by its id, so an address maps back in one step.
 constexpr std::size_t kHeader = sizeof(TextStore::Id);
 
@@ -25,7 +20,7 @@ std::size_t aligned(std::size_t size) { return (size + alignof(TextStore::Id) - 
 
 } // namespace
 
-void TextStore::FreeChunk::operator()(char *p) const { std::free(p); }
+void TextStore::FreeChunk::operator()(char *p) const { freeLargeBlock(p, size); }
 
 TextStore::Id TextStore::add(std::string_view bytes)
 {
@@ -66,13 +61,11 @@ char *TextStore::allocate(std::size_t size)
 {
     size = aligned(size);
     if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < size) {
-        const std::size_t capacity = std::max(kChunkSize, (size + kHugePage - 1) / kHugePage * kHugePage);
+        const std::size_t capacity =
+            std::max(kChunkSize, (size + kLargeBlockAlignment - 1) / kLargeBlockAlignment * kLargeBlockAlignment);
         // Left uninitialised: every byte handed out is written before use.
-        char *bytes = static_cast<char *>(std::aligned_alloc(kHugePage, capacity));
-        if (!bytes)
-            throw std::bad_alloc();
-        ::madvise(bytes, capacity, MADV_HUGEPAGE);  // a hint; without it pages are small
-        chunks_.push_back({std::unique_ptr<char, FreeChunk>(bytes), capacity, 0});
+        char *bytes = allocateLargeBlock(capacity);
+        chunks_.push_back({std::unique_ptr<char, FreeChunk>(bytes, FreeChunk{capacity}), capacity, 0});
         const char *begin = chunks_.back().bytes.get();
         const std::pair range{begin, begin + capacity};
         chunkRanges_.insert(std::upper_bound(chunkRanges_.begin(), chunkRanges_.end(), range,
@@ -94,8 +87,9 @@ void TextStore::shrinkLast(char *allocation, std::size_t allocated, std::size_t 
         chunk.used -= aligned(allocated) - aligned(used);
 }
 
-std::optional<std::string_view> TextStore::foldedAt(const char *address)
+std::optional<std::string_view> TextStore::foldedAt(std::string_view value)
 {
+    const char *address = value.data();
     // The values of one row lie a few ids apart (one per text column).
     constexpr Id kLookAhead = 8;
     std::optional<Id> id;
@@ -107,7 +101,9 @@ std::optional<std::string_view> TextStore::foldedAt(const char *address)
     }
     if (!id)
         id = find(address);
-    if (!id)
+    // The same bytes only: a value that starts where a stored text starts
+    // but is shorter or longer is some other text.
+    if (!id || records_[*id].size != value.size())
         return std::nullopt;
     lastFound_ = *id;
     return folded(*id);

@@ -1,10 +1,12 @@
 #pragma once
 // The text values of the working copy, each with its folded form made once,
 // the first time LIKE compares it (columns never searched are never folded).
-// Addresses never change while the store lives, so SQLite is handed the
-// stored bytes themselves, and the LIKE function can tell from the address it
-// gets back which stored value it compares (and so use its folded form
-// instead of folding it at every row).
+// Stored bytes never move or change while the store lives (an edit stores a
+// new text), so SQLite is handed them in place, and the LIKE function may
+// look up the value it is given by its address: when that is a stored
+// text's, with the same length, the bytes are that text's and its folded
+// form serves. This only saves folding at every row: a value not found is
+// folded on the spot, with the same result.
 
 #include <cstdint>
 #include <memory>
@@ -23,13 +25,11 @@ public:
 
     std::string_view text(Id id) const { return {records_[id].text, records_[id].size}; }
 
-    // The id whose stored text starts exactly at `address`, if any.
-    std::optional<Id> find(const char *address) const;
-    // The folded form of the stored text starting at `address`, if it is one.
+    // The folded form of `value` when its bytes are a stored text in place.
     // A search asks for its values in row order, so the next value is looked
     // for just after the last one found: the records are read in sequence and
     // the text's own memory is not touched at all.
-    std::optional<std::string_view> foldedAt(const char *address);
+    std::optional<std::string_view> foldedAt(std::string_view value);
 
 private:
     struct Record {
@@ -39,6 +39,7 @@ private:
         const char *folded;  // null until first folded; `text` when folding changes nothing
     };
     struct FreeChunk {
+        std::size_t size;
         void operator()(char *p) const;
     };
     struct Chunk {
@@ -47,6 +48,8 @@ private:
         std::size_t used;
     };
 
+    // The id whose stored text starts exactly at `address`, if any.
+    std::optional<Id> find(const char *address) const;
     std::string_view folded(Id id);  // folds the text at its first use
     char *allocate(std::size_t size);
     // Hands back the unused end of the latest allocation.

@@ -6,10 +6,10 @@
 namespace orvessa::data {
 
 WorkingDatabase::WorkingDatabase(WorkingTable table)
-    : table_(std::make_unique<WorkingTable>(std::move(table)))
+    : table_(std::make_unique<WorkingTable>(std::move(table))), scans_(std::make_unique<TableScans>())
 {
     registerLike(sqlite_.handle(), table_->texts());
-    addWorkingTable(sqlite_.handle(), *table_);
+    addWorkingTable(sqlite_.handle(), *table_, *scans_);
 }
 
 WorkingDatabase::~WorkingDatabase() = default;

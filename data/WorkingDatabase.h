@@ -4,6 +4,7 @@
 
 #include "data/SqliteDatabase.h"
 #include "data/WorkingTable.h"
+#include "data/WorkingTableModule.h"
 
 #include <memory>
 
@@ -17,9 +18,13 @@ public:
     const SqliteDatabase &sqlite() const { return sqlite_; }
     WorkingTable &table() { return *table_; }
     const WorkingTable &table() const { return *table_; }
+    // How the statement being run reads the table: its row keys.
+    TableScans &scans() { return *scans_; }
 
 private:
-    std::unique_ptr<WorkingTable> table_;  // before sqlite_: it outlives the database
+    // Both before sqlite_: they outlive the database.
+    std::unique_ptr<WorkingTable> table_;
+    std::unique_ptr<TableScans> scans_;
     SqliteDatabase sqlite_;
 };
 

@@ -42,8 +42,6 @@ void WorkingTable::setBlob(std::size_t row, std::size_t column, std::string_view
 
 void WorkingTable::setStored(std::size_t row, std::size_t column, ValueType type, TextStore::Id id)
 {
-    textRows_.resize(id + 1, 0);
-    textRows_[id] = static_cast<std::uint32_t>(row);
     Cell &cell = at(row, column);
     cell.type = type;
     cell.text = id;

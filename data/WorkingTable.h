@@ -4,6 +4,7 @@
 // (WorkingTableModule); edits posted from the grid change only this copy.
 
 #include "data/TextStore.h"
+#include "data/ValueType.h"
 
 #include <cstdint>
 #include <string>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace orvessa::data {
-
-enum class ValueType : std::uint8_t { Null, Integer, Real, Text, Blob };
 
 struct WorkingColumn {
     std::string name;
@@ -52,8 +51,6 @@ public:
 
     const TextStore &texts() const { return texts_; }
     TextStore &texts() { return texts_; }
-    // The row a stored text belongs to; for mapping a query's result back.
-    std::size_t rowOfText(TextStore::Id id) const { return textRows_[id]; }
 
 private:
     Cell &at(std::size_t row, std::size_t column) { return cells_[row * columns_.size() + column]; }
@@ -63,7 +60,6 @@ private:
     std::vector<WorkingColumn> columns_;
     std::vector<Cell> cells_;  // row by row
     TextStore texts_;
-    std::vector<std::uint32_t> textRows_;  // by text id
 };
 
 } // namespace orvessa::data

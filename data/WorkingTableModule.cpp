@@ -13,6 +13,12 @@ namespace {
 
 struct Table : sqlite3_vtab {
     const WorkingTable *rows;
+    TableScans *scans;
+};
+
+struct Source {
+    const WorkingTable *rows;
+    TableScans *scans;
 };
 
 struct Cursor : sqlite3_vtab_cursor {
@@ -32,7 +38,8 @@ std::string quoted(const std::string &identifier)
 
 int connect(sqlite3 *db, void *aux, int, const char *const *, sqlite3_vtab **out, char **error)
 {
-    const auto *rows = static_cast<const WorkingTable *>(aux);
+    const auto &source = *static_cast<const Source *>(aux);
+    const WorkingTable *rows = source.rows;
     std::string declaration = "CREATE TABLE x(";
     for (std::size_t i = 0; i < rows->columns().size(); ++i) {
         const WorkingColumn &column = rows->columns()[i];
@@ -46,6 +53,7 @@ int connect(sqlite3 *db, void *aux, int, const char *const *, sqlite3_vtab **out
     sqlite3_vtab_config(db, SQLITE_VTAB_INNOCUOUS);
     auto table = std::make_unique<Table>();
     table->rows = rows;
+    table->scans = source.scans;
     *out = table.release();
     return SQLITE_OK;
 }
@@ -56,23 +64,31 @@ int disconnect(sqlite3_vtab *table)
     return SQLITE_OK;
 }
 
-// Every query reads the rows in order; SQLite applies the WHERE clause itself.
-int bestIndex(sqlite3_vtab *table, sqlite3_index_info *info)
+// Every query reads the rows in order; SQLite applies the WHERE clause itself,
+// and sorts, groups or removes duplicates where the statement asks for it.
+int bestIndex(sqlite3_vtab *vtab, sqlite3_index_info *info)
 {
-    const auto rows = static_cast<double>(static_cast<Table *>(table)->rows->rowCount());
+    auto *table = static_cast<Table *>(vtab);
+    if (info->nOrderBy > 0)
+        table->scans->orderAsked();
+    const auto rows = static_cast<double>(table->rows->rowCount());
     info->estimatedCost = rows + 1;
     info->estimatedRows = static_cast<sqlite3_int64>(rows);
     return SQLITE_OK;
 }
 
-int open(sqlite3_vtab *, sqlite3_vtab_cursor **out)
+int open(sqlite3_vtab *vtab, sqlite3_vtab_cursor **out)
 {
-    *out = new Cursor();
+    auto *table = static_cast<Table *>(vtab);
+    auto *cursor = new Cursor();
+    table->scans->scanOpened(&cursor->row, table->rows->rowCount());
+    *out = cursor;
     return SQLITE_OK;
 }
 
 int close(sqlite3_vtab_cursor *cursor)
 {
+    static_cast<Table *>(cursor->pVtab)->scans->scanClosed(&static_cast<Cursor *>(cursor)->row);
     delete static_cast<Cursor *>(cursor);
     return SQLITE_OK;
 }
@@ -114,9 +130,8 @@ int column(sqlite3_vtab_cursor *cursor, sqlite3_context *context, int index)
         sqlite3_result_double(context, cell.real);
         break;
     case ValueType::Text: {
-        // The stored bytes themselves, not a copy: LIKE and the query's
-        // result read them back with sqlite3_value_blob, which hands over this
-        // very address (sqlite3_value_text would copy to add a terminator).
+        // The stored bytes in place, not a copy (they never change while the
+        // table lives): the LIKE function may recognise them (TextStore).
         const std::string_view text = rows.texts().text(cell.text);
         sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         break;
@@ -160,12 +175,12 @@ constexpr char kModuleName[] = "orvessa_working_table";
 
 } // namespace
 
-void addWorkingTable(sqlite3 *db, const WorkingTable &table)
+void addWorkingTable(sqlite3 *db, const WorkingTable &table, TableScans &scans)
 {
     char *message = nullptr;
     const std::string create = "CREATE VIRTUAL TABLE " + quoted(table.name()) + " USING " + kModuleName;
-    if (sqlite3_create_module_v2(db, kModuleName, &kModule, const_cast<WorkingTable *>(&table),
-                                 nullptr) != SQLITE_OK
+    if (sqlite3_create_module_v2(db, kModuleName, &kModule, new Source{&table, &scans},
+                                 [](void *source) { delete static_cast<Source *>(source); }) != SQLITE_OK
         || sqlite3_exec(db, create.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string detail = message ? message : sqlite3_errmsg(db);
         sqlite3_free(message);

@@ -17,7 +17,7 @@ namespace {
 // definition page per table, the catalog's at page 2.
 constexpr std::uint32_t HeaderPage = 0;
 constexpr std::uint32_t GlobalUsageMapPage = 1;
-constexpr CatalogPages DefinitionPages{2, 3, 4, 5, 6, 7};
+constexpr CatalogPages DefinitionPages{CatalogDefinitionPage, 3, 4, 5, 6, 7};
 constexpr std::uint32_t ReservedPages = 8;
 
 Value TextOrNull(const std::optional<std::string> &utf8)

@@ -7,7 +7,7 @@ namespace jet4 {
 
 namespace {
 
-enum ObjectType : std::int64_t { Table = 1, DatabaseObject = 2, Container = 3, Document = -32757 };
+enum ObjectType : std::int64_t { Table = ObjectTypeTable, DatabaseObject = 2, Container = 3, Document = -32757 };
 
 // Containers and documents have fixed ids; a table's id is its definition page.
 constexpr std::int64_t RootContainer = 0x0F000000;
@@ -17,8 +17,9 @@ constexpr std::int64_t RelationshipsContainer = 0x0F000003;
 constexpr std::int64_t DatabaseObjectId = 0x10000000;
 constexpr std::int64_t FirstAccessObject = -0x7FFFFFFF - 1;
 
-constexpr std::int64_t SystemObjectFlags = -0x7FFFFFFF - 1;  // 0x80000000
-constexpr std::int64_t HiddenSystemTableFlags = 2;
+// The column Flags is a signed long.
+constexpr std::int64_t SystemObjectFlags = static_cast<std::int32_t>(ObjectFlagsSystem);
+constexpr std::int64_t HiddenSystemTableFlags = ObjectFlagsHiddenSystem;
 
 // Owners as Access records them: the engine for what it makes itself, the
 // default user for the rest.

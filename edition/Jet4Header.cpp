@@ -52,7 +52,7 @@ Page EncodeHeaderPage(std::uint16_t codePage, std::uint16_t sortOrder, double cr
 {
     Page page{};
     PutU8(page, 1, 0x01);
-    std::memcpy(page.data() + 4, "Standard Jet DB", 16);
+    std::memcpy(page.data() + HeaderMagicOffset, HeaderMagic, sizeof HeaderMagic);
     PutU32(page, HeaderVersionOffset, VersionJet4);
     std::copy(std::begin(AccessFixedFields), std::end(AccessFixedFields), page.begin() + AccessFixedFieldsOffset);
     PutU16(page, HeaderCodePageOffset, codePage);

@@ -1,8 +1,12 @@
 // Opening a connection (libmdb read + copy into the working database) beside
-// reading the file's bytes, and one fuzzy search with our LIKE beside the same
-// query text run by SQLite's built-in LIKE over the same rows (also the first
-// search after opening, which folds the searched values), for synthetic
-// editions of 375, 10,000 and 50,000 entries made at the start of the run.
+// reading the file's bytes, for synthetic editions of 375 to 100,000 entries,
+// with the open's cost per entry (CPU time) and its peak memory beside the
+// file's size; after the table, each size's cost per entry against that at
+// 10,000, which stays near 1 while opening grows in proportion to the
+// edition. And one fuzzy search with our LIKE beside the same query text run
+// by SQLite's built-in LIKE over the same rows (also the first search after
+// opening, which folds the searched values), for 375, 10,000 and 50,000
+// entries. The editions are made by the edition tool as the run needs them.
 
 #include "RatioReporter.h"
 
@@ -14,8 +18,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -72,16 +78,51 @@ std::string connectionStringFor(const std::filesystem::path &path)
            + ";Persist Security Info=False";
 }
 
+constexpr double kMiB = 1024.0 * 1024.0;
+
+// A figure from /proc/self/status, in MiB ("VmRSS", "VmHWM").
+double statusMiB(const std::string &name)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(name + ":", 0) == 0)
+            return std::stod(line.substr(name.size() + 1)) / 1024.0;  // given in kB
+    }
+    return 0;
+}
+
+// The most memory the process holds at once during `action`, above what it
+// held before: the peak is reset first (Linux's clear_refs).
+template <typename Action>
+double peakMiBDuring(Action action)
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double before = statusMiB("VmRSS");
+    action();
+    return statusMiB("VmHWM") - before;
+}
+
 void OursOpen(benchmark::State &state)
 {
-    const auto &path = Editions::instance().of(static_cast<int>(state.range(0)));
+    const auto entries = state.range(0);
+    const auto &path = Editions::instance().of(static_cast<int>(entries));
     Connection connection;
     connection.setConnectionString(connectionStringFor(path));
+    const double peak = peakMiBDuring([&] {
+        connection.open();
+        connection.close();
+    });
     for (auto _ : state) {
         connection.open();
         connection.close();
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    const auto fileSize = static_cast<std::int64_t>(std::filesystem::file_size(path));
+    state.SetBytesProcessed(state.iterations() * fileSize);
+    state.counters["file_MiB"] = static_cast<double>(fileSize) / kMiB;
+    state.counters["peak_MiB"] = peak;
+    state.counters["per_entry"] = benchmark::Counter(static_cast<double>(entries),
+                                                     benchmark::Counter::kIsIterationInvariantRate
+                                                         | benchmark::Counter::kInvert);
 }
 
 // The floor under any opening: the file's bytes read once.
@@ -205,14 +246,56 @@ void Sizes(benchmark::internal::Benchmark *b)
     b->Arg(375)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 }
 
+void OpenSizes(benchmark::internal::Benchmark *b)
+{
+    Sizes(b);
+    b->Arg(100000);
+}
+
+// The open's cost per entry at each size against that at 10,000.
+class ScalingReporter : public orvessa_bench::RatioReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        RatioReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            const auto perEntry = run.counters.find("per_entry");
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && perEntry != run.counters.end()
+                && run.benchmark_name().rfind("OursOpen/", 0) == 0)
+                perEntry_[std::stol(run.benchmark_name().substr(9))] = perEntry->second.value;
+        }
+    }
+
+    void Finalize() override
+    {
+        RatioReporter::Finalize();
+        const auto reference = perEntry_.find(10000);
+        if (reference == perEntry_.end() || reference->second <= 0)
+            return;
+        std::printf("\n%-24s %14s %22s\n", "open of N entries", "us per entry", "per entry / at 10,000");
+        for (const auto &[entries, seconds] : perEntry_)
+            std::printf("%-24ld %14.3f %22.3f\n", entries, seconds * 1e6, seconds / reference->second);
+    }
+
+private:
+    std::map<long, double> perEntry_;
+};
+
 } // namespace
 
-BENCHMARK(OursOpen)->Apply(Sizes);
-BENCHMARK(BaselineOpen)->Apply(Sizes);
+BENCHMARK(OursOpen)->Apply(OpenSizes);
+BENCHMARK(BaselineOpen)->Apply(OpenSizes);
 BENCHMARK(OursFuzzySearch)->Apply(Sizes);
 BENCHMARK(BaselineFuzzySearch)->Apply(Sizes);
 BENCHMARK(OursFirstFuzzySearch)->Apply(Sizes);
 // SQLite's LIKE has no first time: the same baseline, paired by name.
 BENCHMARK(BaselineFuzzySearch)->Name("BaselineFirstFuzzySearch")->Apply(Sizes);
 
-ORVESSA_BENCHMARK_MAIN()
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    ScalingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,7 @@
 // Reading real Access files, foreign and damaged ones included: every
 // outcome is a table or an Error, never a crash.
 #include "data/Connection.h"
+#include "data/HeldFile.h"
 #include "data/JetFile.h"
 
 #include "AccessFixtures.h"
@@ -21,16 +22,33 @@ using testing::readBytes;
 
 constexpr std::size_t kPage = 4096;
 
-// `image` written to a file of its own, which a test may change in place.
+bool isUtf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+        if (length == 0 || at + length > text.size())
+            return false;
+        for (std::size_t i = 1; i < length; ++i) {
+            if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80)
+                return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+// `image` written to a file of its own named `name`, which a test may
+// change in place.
 class ImageFile {
 public:
-    explicit ImageFile(const std::vector<unsigned char> &image)
+    ImageFile(const char *name, const std::vector<unsigned char> &image) : path_(folder_.path() / name)
     {
-        testing::writeBytes(folder_.path() / "image.mdb", image);
-        fd_ = ::open((folder_.path() / "image.mdb").c_str(), O_RDWR | O_CLOEXEC);
+        testing::writeBytes(path_, image);
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
     }
     ~ImageFile() { ::close(fd_); }
-    int descriptor() const { return fd_; }
+    const std::filesystem::path &path() const { return path_; }
     void write(std::size_t offset, const unsigned char *bytes, std::size_t size) const
     {
         ASSERT_EQ(::pwrite(fd_, bytes, size, static_cast<off_t>(offset)), static_cast<ssize_t>(size));
@@ -38,14 +56,17 @@ public:
 
 private:
     testing::TemporaryFolder folder_;
+    std::filesystem::path path_;
     int fd_ = -1;
 };
 
-JetFile openImage(const char *name, const std::vector<unsigned char> &image)
-{
-    const ImageFile file(image);
-    return JetFile(name, file.descriptor());  // libmdb holds a descriptor of its own
-}
+// An image opened as the connection opens its file.
+struct OpenImage {
+    OpenImage(const char *name, const std::vector<unsigned char> &image) : file(name, image), held(file.path()), jet(held) {}
+    ImageFile file;
+    HeldFile held;
+    JetFile jet;
+};
 
 std::string textAt(const WorkingTable &table, std::size_t row, std::size_t column)
 {
@@ -53,11 +74,44 @@ std::string textAt(const WorkingTable &table, std::size_t row, std::size_t colum
     return cell.type == ValueType::Text ? std::string(table.texts().text(cell.text)) : "?";
 }
 
+// Every value is NULL or of its column's kind, and every text is UTF-8.
+bool holdsOnlyItsColumnsKinds(const WorkingTable &table)
+{
+    for (std::size_t row = 0; row < table.rowCount(); ++row) {
+        for (std::size_t column = 0; column < table.columns().size(); ++column) {
+            const Cell &cell = table.cell(row, column);
+            if (cell.type != ValueType::Null && cell.type != table.columns()[column].type)
+                return false;
+            if (cell.type == ValueType::Text && !isUtf8(table.texts().text(cell.text)))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool sameValues(const WorkingTable &a, const WorkingTable &b)
+{
+    if (a.rowCount() != b.rowCount() || a.columns().size() != b.columns().size())
+        return false;
+    for (std::size_t row = 0; row < a.rowCount(); ++row) {
+        for (std::size_t column = 0; column < a.columns().size(); ++column) {
+            const Cell &x = a.cell(row, column);
+            const Cell &y = b.cell(row, column);
+            const bool stored = x.type == ValueType::Text || x.type == ValueType::Blob;
+            if (x.type != y.type || (x.type == ValueType::Integer && x.integer != y.integer)
+                || (x.type == ValueType::Real && x.real != y.real)
+                || (stored && a.texts().text(x.text) != b.texts().text(y.text)))
+                return false;
+        }
+    }
+    return true;
+}
+
 Error::Kind kindOfFailure(const std::vector<unsigned char> &image, const char *table = "Table1")
 {
     try {
-        JetFile file = openImage("damaged.mdb", image);
-        file.readTable(table);
+        OpenImage file("damaged.mdb", image);
+        file.jet.readTable(table);
     } catch (const Error &e) {
         return e.kind();
     }
@@ -68,8 +122,8 @@ Error::Kind kindOfFailure(const std::vector<unsigned char> &image, const char *t
 TEST(JetFile, accessTable_readsColumnsTypesAndRowsInOrder)
 {
     ORVESSA_REQUIRE_ACCESS_FIXTURES();
-    JetFile file = openImage("V2000-test.mdb", readBytes(accessFixture("V2000-test.mdb")));
-    const WorkingTable table = file.readTable("table1");  // names match in any case
+    OpenImage file("V2000-test.mdb", readBytes(accessFixture("V2000-test.mdb")));
+    const WorkingTable table = file.jet.readTable("table1");  // names match in any case
     EXPECT_EQ(table.name(), "Table1");
     std::vector<std::string> names, types;
     for (const WorkingColumn &column : table.columns()) {
@@ -97,9 +151,9 @@ TEST(JetFile, foreignDatabase_hasNoDataTable)
 {
     ORVESSA_REQUIRE_ACCESS_FIXTURES();
     for (const char *name : {"V2000-test.mdb", "V2000-empty.mdb"}) {
-        JetFile file = openImage(name, readBytes(accessFixture(name)));
+        OpenImage file(name, readBytes(accessFixture(name)));
         EXPECT_THROW(
-            try { file.readTable("data"); } catch (const Error &e) {
+            try { file.jet.readTable("data"); } catch (const Error &e) {
                 EXPECT_EQ(e.kind(), Error::Kind::NoDataTable);
                 EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
                 throw;
@@ -107,8 +161,8 @@ TEST(JetFile, foreignDatabase_hasNoDataTable)
             Error);
     }
     // A system table is not a user table.
-    JetFile file = openImage("V2000-empty.mdb", readBytes(accessFixture("V2000-empty.mdb")));
-    EXPECT_THROW(file.readTable("MSysObjects"), Error);
+    OpenImage file("V2000-empty.mdb", readBytes(accessFixture("V2000-empty.mdb")));
+    EXPECT_THROW(file.jet.readTable("MSysObjects"), Error);
 }
 
 TEST(JetFile, otherKindsOfFile_areNotJet4)
@@ -124,7 +178,7 @@ TEST(JetFile, otherKindsOfFile_areNotJet4)
     for (const auto &image : {std::vector<unsigned char>{}, std::vector<unsigned char>(text.begin(), text.end()),
                               png, std::vector<unsigned char>(8192, 0), jet3, ace}) {
         try {
-            const JetFile file = openImage("other", image);
+            const OpenImage file("other", image);
             ADD_FAILURE() << "opened a file of another kind";
         } catch (const Error &e) {
             EXPECT_EQ(e.kind(), Error::Kind::NotJet4) << e.what();
@@ -151,7 +205,12 @@ TEST(JetFile, flippedBytes_neverCrash)
 {
     ORVESSA_REQUIRE_ACCESS_FIXTURES();
     const std::vector<unsigned char> whole = readBytes(accessFixture("V2000-test.mdb"));
-    const ImageFile file(whole);
+    const ImageFile file("flipped.mdb", whole);
+    const auto readWhole = [&] {
+        const HeldFile held(file.path());
+        return JetFile(held).readTable("Table1");
+    };
+    const WorkingTable untouched = readWhole();
     std::mt19937 random(20130120);
     std::uniform_int_distribution<std::size_t> pageOf(0, 31);
     std::uniform_int_distribution<std::size_t> offset(0, kPage - 1);
@@ -167,16 +226,20 @@ TEST(JetFile, flippedBytes_neverCrash)
             page[offset(random)] ^= static_cast<unsigned char>(byte(random) | 1);
         file.write(at, page.data(), kPage);
         try {
-            JetFile jet("flipped.mdb", file.descriptor());
-            const WorkingTable table = jet.readTable("Table1");
+            const WorkingTable table = readWhole();
             ++read;
-        } catch (const Error &) {
+            EXPECT_TRUE(holdsOnlyItsColumnsKinds(table)) << "trial " << trial;
+        } catch (const Error &e) {
             ++refused;
+            EXPECT_NE(std::string(e.what()).find("flipped.mdb"), std::string::npos) << e.what();
         }
         file.write(at, whole.data() + at, kPage);
     }
-    EXPECT_EQ(read + refused, 300);
+    // Flips in pages the table does not use leave it readable; others spoil it.
+    EXPECT_GT(read, 0);
     EXPECT_GT(refused, 0);
+    // Nothing of a damaged reading stays behind: the mended file reads as before.
+    EXPECT_TRUE(sameValues(readWhole(), untouched));
 }
 
 } // namespace

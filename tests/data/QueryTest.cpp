@@ -304,6 +304,92 @@ TEST_F(QueryOn, editsPosted_changeTheWorkingCopyOnly)
     EXPECT_EQ(failureOf([&] { query.setValue(0, 0, "x"); }), Error::Kind::BadValue);
 }
 
+// Opens `text` on a fresh query of the same connection and gives column
+// `field` of every row: what a later query sees of the working copy.
+std::vector<std::string> freshColumn(Connection &connection, const std::string &text, int field)
+{
+    Query fresh(connection);
+    setText(fresh, text);
+    fresh.open();
+    return column(fresh, field);
+}
+
+// Rows whose texts are NULL or empty have no stored text to tell them by:
+// each edit still lands on its own row.
+TEST_F(QueryOn, edits_onRowsWithNullAndEmptyTexts_landOnTheirRows)
+{
+    connectTo("nulls.mdb");
+    setText(query, kListQuery);
+    query.open();
+    query.setValue(0, 1, "一 Yī");       // NULL title
+    query.setValue(1, 1, "二 Èr");       // empty title
+    query.setValue(3, 4, "NU4.jpg");     // empty picture
+    query.setValue(2, 4, std::nullopt);  // NULL stays NULL
+    query.setValue(1, 2, std::nullopt);  // empty becomes NULL
+    EXPECT_EQ(query.value(0, 1), std::optional<std::string>("一 Yī"));
+    EXPECT_EQ(freshColumn(connection, kListQuery, 1),
+              (std::vector<std::string>{"一 Yī", "二 Èr", "空值 Kōngzhí", "NULL", "空 Kōng"}));
+    EXPECT_EQ(freshColumn(connection, kListQuery, 2), (std::vector<std::string>{"NULL", "NULL", "NULL", "【主治】空。", ""}));
+    EXPECT_EQ(freshColumn(connection, kListQuery, 4), (std::vector<std::string>{"NULL", "", "NULL", "NU4.jpg", "NU5.jpg"}));
+}
+
+TEST_F(QueryOn, edits_onAQueryOfNumbersOnly_landOnTheirRows)
+{
+    connectTo("nulls.mdb");
+    setText(query, "Select 编号 from data");
+    query.open();
+    query.setValue(0, 0, "10");
+    query.setValue(3, 0, "40");
+    EXPECT_EQ(failureOf([&] { query.setValue(1, 0, "二"); }), Error::Kind::BadValue);
+    EXPECT_EQ(freshColumn(connection, kAllColumns, 0), (std::vector<std::string>{"10", "2", "3", "40", "5"}));
+}
+
+TEST_F(QueryOn, edits_onASearchResult_landOnTheRowsFound)
+{
+    connectTo("small.mdb");
+    openSearch(kExactSearch, "%guan%", 1);  // 内关 (3) and 关元 (5)
+    ASSERT_EQ(column(query, 0), (std::vector<std::string>{"3", "5"}));
+    query.setValue(1, 1, "关元 Edited");
+    query.setValue(0, 4, "PC6.png");
+    EXPECT_EQ(freshColumn(connection, kAllColumns, 1),
+              (std::vector<std::string>{"合谷 Hégǔ", "足三里 Zúsānlǐ", "内关 Nèiguān", "百会 Bǎihuì", "关元 Edited",
+                                        "印堂 Yìntáng"}));
+    EXPECT_EQ(freshColumn(connection, kAllColumns, 4),
+              (std::vector<std::string>{"LI4.jpg", "ST36.jpg", "PC6.png", "", "CV4.gif", "missing.gif"}));
+
+    setText(query, "Select 图片, 编号 from data where 编号 > 2 limit 2 offset 1");
+    query.open();
+    ASSERT_EQ(column(query, 1), (std::vector<std::string>{"4", "5"}));
+    query.setValue(0, 0, "GV20.jpg");
+    EXPECT_EQ(freshColumn(connection, kAllColumns, 4)[3], "GV20.jpg");
+}
+
+// Where a result row may stand for several rows of the table, for another
+// row than the one last read, or for none, its fields cannot be edited.
+TEST_F(QueryOn, edits_whereRowsDoNotStandForOneRowEach_areRefused)
+{
+    connectTo("small.mdb");
+    for (const char *text : {"Select 标题 from data order by 编号 desc",
+                             "Select 标题 from data order by length(标题)",
+                             "Select distinct 标题 from data",
+                             "Select 标题 from data group by 标题",
+                             "Select max(编号), 标题 from data",
+                             "Select a.标题 from data a, data b where a.编号 = b.编号",
+                             "Select 标题 from (select * from data)",
+                             "Select 标题 from data where 编号 in (select 编号 from data)",
+                             "Select 标题 from data union all select 标题 from data",
+                             "Select 标题, row_number() over () from data"}) {
+        setText(query, text);
+        query.open();
+        ASSERT_GT(query.recordCount(), 0) << text;
+        const auto names = fieldNames(query);
+        const int title = static_cast<int>(std::find(names.begin(), names.end(), "标题") - names.begin());
+        ASSERT_LT(title, query.fieldCount()) << text;
+        EXPECT_EQ(failureOf([&] { query.setValue(0, title, "改 Gǎi"); }), Error::Kind::BadValue) << text;
+    }
+    EXPECT_EQ(freshColumn(connection, kAllColumns, 1), kSmallTitles);
+}
+
 TEST_F(QueryOn, closeConnection_closesQueryAndReleasesFile)
 {
     const TemporaryFolder folder;

@@ -5,7 +5,6 @@
 #include "data/WorkingDatabase.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <optional>
 #include <string>
@@ -35,7 +34,7 @@ std::vector<int> search(const WorkingDatabase &db, const std::string &pattern,
     statement.bindText(1, pattern);
     std::vector<int> found;
     while (statement.step())
-        found.push_back(sqlite3_column_int(statement.handle(), 0));
+        found.push_back(static_cast<int>(statement.integer(0)));
     return found;
 }
 
@@ -99,7 +98,7 @@ TEST(WorkingDatabase, fuzzyQuery_comparesBothColumnsWithOnePattern)
     statement.bindText(2, "%合%");
     std::vector<std::string> found;
     while (statement.step())
-        found.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(statement.handle(), 0)));
+        found.emplace_back(statement.bytes(0));
     EXPECT_EQ(found, (std::vector<std::string>{"合谷", "曲池"}));
 }
 
@@ -121,10 +120,10 @@ TEST(WorkingDatabase, selectStar_keepsColumnsAndDeclaredTypes)
 {
     const WorkingDatabase db(makeTable(kTitles));
     SqliteStatement statement(db.sqlite(), "Select * from data");
-    ASSERT_EQ(sqlite3_column_count(statement.handle()), 2);
-    EXPECT_STREQ(sqlite3_column_name(statement.handle(), 0), "编号");
-    EXPECT_STREQ(sqlite3_column_name(statement.handle(), 1), "标题");
-    EXPECT_STREQ(sqlite3_column_decltype(statement.handle(), 1), "TEXT(50)");
+    ASSERT_EQ(statement.columnCount(), 2);
+    EXPECT_EQ(statement.columnName(0), "编号");
+    EXPECT_EQ(statement.columnName(1), "标题");
+    EXPECT_EQ(statement.declaredType(1), "TEXT(50)");
 }
 
 TEST(WorkingDatabase, writingStatements_areRefused)

@@ -1,6 +1,6 @@
 #pragma once
-// Little-endian put/get helpers for page buffers, and the big-endian puts
-// that index keys and index page links need.
+// Little-endian put/get helpers for page buffers, and the big-endian
+// appends that index keys and index page links need.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,12 +21,6 @@ inline void PutU32(std::span<std::uint8_t> buf, std::size_t at, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         buf[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-inline void PutU32BigEndian(std::span<std::uint8_t> buf, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        buf[at + i] = static_cast<std::uint8_t>(v >> (8 * (3 - i)));
 }
 
 inline std::uint16_t GetU16(std::span<const std::uint8_t> buf, std::size_t at)

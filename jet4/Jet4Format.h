@@ -1,6 +1,7 @@
 #pragma once
-// The numbers of the Jet 4 (Access 2000) file format that the writer emits,
-// kept in one place. FORMAT.md describes what they mean page by page.
+// The numbers of the Jet 4 (Access 2000) file format, kept in one place for
+// the reader (data/) and the writer (edition/). edition/FORMAT.md describes
+// what they mean page by page.
 
 #include <cstddef>
 #include <cstdint>
@@ -60,7 +61,10 @@ inline constexpr std::uint8_t TableTypeUser = 0x4E;
 inline constexpr std::uint16_t SortOrderChinesePrc = 2052;
 inline constexpr std::uint16_t CodePageChinesePrc = 936;
 
-// Header page (page 0).
+// Header page (page 0): byte 0 is PageType::DatabaseHeader, then at 4 the
+// magic text with its terminating NUL.
+inline constexpr char HeaderMagic[16] = "Standard Jet DB";
+inline constexpr std::size_t HeaderMagicOffset = 4;
 inline constexpr std::size_t HeaderMaskOffset = 0x18;
 inline constexpr std::size_t HeaderMaskLength = 128;
 inline constexpr std::uint8_t HeaderMaskKey[4] = {0xC7, 0xDA, 0x39, 0x6B};
@@ -76,14 +80,30 @@ inline constexpr std::uint32_t VersionJet4 = 1;
 inline constexpr std::size_t DataPageHeaderSize = 14;
 inline constexpr std::size_t DataPageRowCountOffset = 0x0C;
 inline constexpr std::size_t DataPageMaxRows = 255;  // a record pointer's slot is one byte
+// The row-offset table starts right after the header; each u16 offset
+// carries two flags above the offset itself.
+inline constexpr std::size_t DataPageRowOffsets = DataPageHeaderSize;
+inline constexpr std::uint16_t RowOffsetMask = 0x1FFF;
+inline constexpr std::uint16_t RowDeleted = 0x4000;
+inline constexpr std::uint16_t RowOverflow = 0x8000;  // the row lives elsewhere
+// Long-value pages are data pages with this tag where others name their table.
+inline constexpr std::size_t LongValueTagOffset = 4;
 inline constexpr char LongValueTag[4] = {'L', 'V', 'A', 'L'};
 
 // Long values (memo, OLE).
 inline constexpr std::size_t LongValueHeaderSize = 12;
 inline constexpr std::uint32_t LongValueInline = 0x80000000;
 inline constexpr std::uint32_t LongValueSingleRecord = 0x40000000;
+inline constexpr std::uint32_t LongValueLengthMask = 0x3FFFFFFF;
 inline constexpr std::size_t LongValueInlineMax = 64;
 inline constexpr std::size_t LongValueChunkMax = 4076;  // a whole page less header, slot and link
+
+// The catalog, MSysObjects: its definition page, and in its rows the object
+// type of a table and the flags that mark a system table.
+inline constexpr std::uint32_t CatalogDefinitionPage = 2;
+inline constexpr std::int64_t ObjectTypeTable = 1;
+inline constexpr std::uint32_t ObjectFlagsSystem = 0x80000000;
+inline constexpr std::uint32_t ObjectFlagsHiddenSystem = 0x00000002;
 
 // Table definition pages.
 inline constexpr std::size_t TableDefinitionHeaderSize = 0x3F;

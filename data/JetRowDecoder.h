@@ -1,0 +1,37 @@
+#pragma once
+// A Jet 4 row's fields, as libmdb finds them in the row, into the working
+// table's values: numbers as numbers, text as UTF-8, dates and currency as
+// text, memo and OLE values read whole through the long-value reader.
+
+#include "data/LibMdb.h"
+#include "data/LongValueReader.h"
+#include "data/WorkingTable.h"
+
+#include <string>
+#include <vector>
+
+namespace orvessa::data {
+
+// The column as declared to SQLite; empty for a type the reader does not know.
+std::string declaredTypeOf(const MdbColumn &column);
+ValueType valueTypeOf(int jetType);
+bool isLongValueType(int jetType);
+
+class JetRowDecoder {
+public:
+    // `path` names the file in error texts.
+    JetRowDecoder(MdbHandle *mdb, std::string path, LongValueReader &longValues);
+
+    // Stores one field of the row libmdb cracked from its current page.
+    // Throws Error (Damaged).
+    void store(WorkingTable &table, std::size_t row, std::size_t column, const MdbColumn &jetColumn,
+               const MdbField &field);
+
+private:
+    MdbHandle *mdb_;
+    std::string path_;
+    LongValueReader &longValues_;
+    std::vector<char> textBuffer_;  // each text value on its way to the table
+};
+
+} // namespace orvessa::data

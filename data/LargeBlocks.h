@@ -1,0 +1,17 @@
+#pragma once
+// Memory for the working copy's texts in large blocks aligned to huge pages,
+// with a hint that they be backed by huge pages: a working copy of hundreds
+// of megabytes would otherwise spend more time in page faults than in reading.
+
+#include <cstddef>
+
+namespace orvessa::data {
+
+inline constexpr std::size_t kLargeBlockAlignment = std::size_t{2} << 20;
+
+// `size` is a multiple of kLargeBlockAlignment. The bytes are left
+// uninitialised. Throws std::bad_alloc.
+char *allocateLargeBlock(std::size_t size);
+void freeLargeBlock(char *block, std::size_t size);
+
+} // namespace orvessa::data
