@@ -9,7 +9,7 @@ if(NOT ORVESSA_CONTENT_KEY MATCHES "^[0-9][0-9][0-9]$")
   message(FATAL_ERROR "ORVESSA_CONTENT_KEY must be three ASCII digits, got '${ORVESSA_CONTENT_KEY}'")
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/OrvessaLinks.cmake OPTIONAL)
+include(${CMAKE_CURRENT_LIST_DIR}/OrvessaLinks.cmake)
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/orvessa_settings.h.in
                ${CMAKE_BINARY_DIR}/generated/orvessa_settings.h @ONLY)

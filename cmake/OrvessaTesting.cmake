@@ -10,6 +10,18 @@ function(orvessa_add_gtest name)
                        PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 
+# orvessa_add_qtest(NAME SOURCES a.cpp b.cpp LIBS x y [LABELS l])
+# One Qt Test executable (moc on), run by CTest on the offscreen platform.
+function(orvessa_add_qtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS "${ARG_LABELS}")
+endfunction()
+
 # orvessa_embed_fixtures(TARGET name...)
 # The named fixture databases as the target's Qt resources
 # ":/fixtures/<name>.mdb", stored uncompressed, made before the target builds.

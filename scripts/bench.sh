@@ -4,4 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh release
-QT_QPA_PLATFORM=offscreen ctest --test-dir build/release -L bench -V
+ctest --preset bench

@@ -247,16 +247,6 @@ private slots:
         SkinData({.active = false, .skinControls = {SkinControl::Button}}).apply(bare);
         QVERIFY(bare.styleSheet().isEmpty());
     }
-
-    void screenshot_atRealSize_isWrittenToTheBuildFolder()
-    {
-        StartedWindow window;
-        window.form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
-        const QImage shot = window.form().grab().toImage();
-        QCOMPARE(shot.size(), QSize(665, 656));
-        QVERIFY(shot.save(QStringLiteral(ORVESSA_SCREENSHOT)));
-    }
 };
 
 ORVESSA_WINDOW_TEST_MAIN(LayoutTest)

@@ -9,6 +9,8 @@
 
 namespace orvessa::data::testing {
 
+using orvessa::testing::TemporaryFolder;
+
 inline std::filesystem::path editionFixture(const char *name)
 {
     return std::filesystem::path(ORVESSA_FIXTURE_DIR) / name;

@@ -55,7 +55,7 @@ public:
     }
 
 private:
-    testing::TemporaryFolder folder_;
+    orvessa::testing::TemporaryFolder folder_;
     std::filesystem::path path_;
     int fd_ = -1;
 };

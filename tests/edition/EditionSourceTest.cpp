@@ -1,11 +1,13 @@
 // Reading the edition source: escapes, NULL and empty fields, line endings.
 
 #include "EditionSource.h"
-#include "TempFolder.h"
+#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+using orvessa::testing::TemporaryFolder;
 
 namespace {
 
@@ -21,7 +23,7 @@ std::vector<SourceEntry> ReadAll(const std::filesystem::path &path, const std::s
 
 TEST(EditionSource, fields_unescaped_nullAndEmptyKeptApart)
 {
-    TempFolder folder;
+    TemporaryFolder folder;
     const auto entries = ReadAll(folder / "s.tsv", std::string(EditionSourceHeader) +
                                                        "\n7\ta\\tb\\nc\\\\d\t\\N\t\\\\N\t\n-3\t\\N\t\\n\t\\N\tx.gif\n");
     ASSERT_EQ(entries.size(), 2u);
@@ -39,7 +41,7 @@ TEST(EditionSource, fields_unescaped_nullAndEmptyKeptApart)
 
 TEST(EditionSource, windowsLineEndingsAndByteOrderMark_areAccepted)
 {
-    TempFolder folder;
+    TemporaryFolder folder;
     const auto entries =
         ReadAll(folder / "s.tsv", "\xEF\xBB\xBF" + std::string(EditionSourceHeader) + "\r\n1\t合谷 Hégǔ\t\t\tLI4.jpg\r\n");
     ASSERT_EQ(entries.size(), 1u);
@@ -48,7 +50,7 @@ TEST(EditionSource, windowsLineEndingsAndByteOrderMark_areAccepted)
 
 TEST(EditionSource, titleOfExactly50Characters_isAccepted)
 {
-    TempFolder folder;
+    TemporaryFolder folder;
     std::string title;
     for (int i = 0; i < 50; ++i)
         title += "穴";
@@ -59,7 +61,7 @@ TEST(EditionSource, titleOfExactly50Characters_isAccepted)
 
 TEST(EditionSource, blankLine_isAWrongFieldCount)
 {
-    TempFolder folder;
+    TemporaryFolder folder;
     EXPECT_THROW(ReadAll(folder / "s.tsv", std::string(EditionSourceHeader) + "\n1\ta\t\t\t\n\n2\tb\t\t\t\n"),
                  SourceError);
 }

@@ -4,7 +4,7 @@
 #include "AnsiCodePage.h"
 #include "EditionSource.h"
 #include "PeerReaders.h"
-#include "TempFolder.h"
+#include "TemporaryFolder.h"
 #include "Unit_DESCrypt.h"
 #include "orvessa_settings.h"
 
@@ -15,6 +15,8 @@
 
 #include <fstream>
 #include <iterator>
+
+using orvessa::testing::TemporaryFolder;
 
 namespace {
 
@@ -66,7 +68,7 @@ std::string DecipherWithOpenSsl(std::string cipher, const std::string &key)
 
 class EditionTool : public ::testing::Test {
 protected:
-    TempFolder folder;
+    TemporaryFolder folder;
     std::filesystem::path source = folder / "source.tsv";
     std::filesystem::path out = folder / "out.mdb";
 
@@ -167,7 +169,7 @@ TEST_F(EditionTool, build_badSource_namesFileLineAndField_andWritesNothing)
         for (const auto &m : c.mentions)
             EXPECT_NE(run.output.find(m), std::string::npos) << m << " not in: " << run.output;
         EXPECT_FALSE(std::filesystem::exists(out));
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << "only the source";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "only the source";
     }
 }
 
@@ -213,7 +215,7 @@ TEST_F(EditionTool, build_unreadableSourceOrUnwritableTarget_namesTheFile_andWri
     const auto unwritable = folder / "no-such-folder" / "out.mdb";
     const std::vector<std::tuple<const char *, std::filesystem::path, std::filesystem::path, std::filesystem::path>>
         cases{{"missing source", missingSource, out, missingSource},
-              {"source is a folder", folder.Path(), out, folder.Path()},
+              {"source is a folder", folder.path(), out, folder.path()},
               {"target folder missing", source, unwritable, unwritable}};
     for (const auto &[what, from, to, named] : cases) {
         SCOPED_TRACE(what);

@@ -5,13 +5,15 @@
 
 #include "ExpectedRows.h"
 #include "PeerReaders.h"
-#include "TempFolder.h"
+#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <numeric>
 #include <random>
+
+using orvessa::testing::TemporaryFolder;
 
 using jet4::EntryRow;
 
@@ -56,7 +58,7 @@ void ExpectMdbExportShows(const std::filesystem::path &db, const std::vector<Ent
 
 class EditionWriter : public ::testing::Test {
 protected:
-    TempFolder folder;
+    TemporaryFolder folder;
     std::filesystem::path db = folder / "edition.mdb";
 };
 
@@ -167,7 +169,7 @@ TEST_F(EditionWriter, valuesTheTableCannotHold_areRefused_andNothingIsWritten)
         jet4::EditionDatabaseWriter writer(db, 46006.5);
         EXPECT_THROW(writer.Append(row), std::invalid_argument);
     }
-    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 TEST_F(EditionWriter, runWithoutCommit_leavesNoFileBehind)
@@ -176,7 +178,7 @@ TEST_F(EditionWriter, runWithoutCommit_leavesNoFileBehind)
         jet4::EditionDatabaseWriter writer(db, 46006.5);
         writer.Append(TypicalEntry(1));
     }
-    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 TEST_F(EditionWriter, targetInAMissingFolder_isAnErrorNamingIt)
@@ -188,7 +190,7 @@ TEST_F(EditionWriter, targetInAMissingFolder_isAnErrorNamingIt)
     } catch (const std::runtime_error &e) {
         EXPECT_NE(std::string(e.what()).find(target.string()), std::string::npos) << e.what();
     }
-    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 TEST_F(EditionWriter, catalog_holdsWhatAnEmptyAccess2000DatabaseHolds_andTableData)

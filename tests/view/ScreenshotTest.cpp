@@ -1,5 +1,6 @@
-// A screenshot of each of the window's three pages, the first showing an
-// entry with its shipped picture, written to the build folder.
+// Screenshots to look at, written to the build folder (CTest label
+// "artifact"): the window as it starts, and each of its three pages, the
+// first showing an entry with its shipped picture.
 
 #include "WindowHarness.h"
 
@@ -17,6 +18,15 @@ private slots:
         QVERIFY(QDir().mkpath(images));
         QFile::remove(images + QStringLiteral("/LI4.jpg"));
         QVERIFY(QFile::copy(QStringLiteral(ORVESSA_SHIPPED_IMAGES "/LI4.jpg"), images + QStringLiteral("/LI4.jpg")));
+    }
+
+    void screenshot_atStart_isWrittenToTheBuildFolder() {
+        StartedWindow window;
+        window.form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
+        const QImage shot = window.form().grab().toImage();
+        QCOMPARE(shot.size(), QSize(665, 656));
+        QVERIFY(shot.save(QStringLiteral(ORVESSA_SCREENSHOT_DIR "/orvessa-window.png")));
     }
 
     void screenshots_ofTheThreePages_areWrittenToTheBuildFolder() {
