@@ -10,6 +10,9 @@ packages=(
   mdbtools mdbtools-dev libsqlite3-dev libssl-dev
   libgtest-dev libbenchmark-dev
   fonts-wqy-zenhei xvfb xauth imagemagick
+  # Installing and packaging, and the checks of both.
+  librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian libxml2-utils
+  man-db x11-utils
 )
 # Node.js and npm may come from outside Debian's packages on these machines.
 command -v npm >/dev/null || packages+=(nodejs npm)
