@@ -16,7 +16,8 @@ rm -rf "$out/_CPack_Packages"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 DESTDIR="$work/stage" cmake --install build/release --prefix /usr >/dev/null
-mkdir -p -m 700 "$work/runtime" "$out/screenshots"
+mkdir -p -m 700 "$work/runtime"
+mkdir -p "$out/screenshots"
 XDG_RUNTIME_DIR="$work/runtime" HOME="$work" QT_QPA_PLATFORM=offscreen \
   ORVESSA_PROBE_SCREENSHOT="$PWD/$out/screenshots/orvessa-main-window.png" \
   LD_PRELOAD="$PWD/build/release/tests/install/liborvessa_program_probe.so" \
