@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "Unit1.h"
+#include "orvessa_settings.h"
 
 #ifdef _WIN32
 #include <ole2.h>
@@ -24,6 +25,9 @@ int main(int, char *argv[])
     {
         Application application(qtArgc, qtArgv);
         Application::setApplicationDisplayName(QStringLiteral("Orvessa"));
+        // Docks and task switchers find the installed desktop entry, its name
+        // and icon, by this id.
+        Application::setDesktopFileName(QString::fromLatin1(orvessa::settings::ApplicationId));
         CreateForm1();
         Form1->show();
         result = Application::exec();

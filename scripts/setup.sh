@@ -11,6 +11,9 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-wqy-zenhei xvfb xauth imagemagick
   g++-mingw-w64-x86-64-posix  # the Windows syntax check of crypto/, data/ and app/
+  # Installing and packaging, and the checks of both.
+  librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian libxml2-utils
+  man-db x11-utils
 )
 # Node.js and npm may come from outside Debian's packages on these machines.
 command -v npm >/dev/null || packages+=(nodejs npm)
