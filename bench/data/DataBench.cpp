@@ -246,10 +246,12 @@ void Sizes(benchmark::internal::Benchmark *b)
     b->Arg(375)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 }
 
+// Several openings at every size (one of 100,000 entries takes a second):
+// the first opening of a run pays for memory that the later ones reuse.
 void OpenSizes(benchmark::internal::Benchmark *b)
 {
     Sizes(b);
-    b->Arg(100000);
+    b->Arg(100000)->MinTime(3);
 }
 
 // The open's cost per entry at each size against that at 10,000.
