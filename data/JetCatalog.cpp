@@ -1,22 +1,11 @@
 #include "data/JetCatalog.h"
 
+#include "data/AsciiCase.h"
 #include "data/JetDamage.h"
 
 #include "Jet4Format.h"
 
-#include <algorithm>
-
 namespace orvessa::data {
-namespace {
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-} // namespace
 
 CatalogTable findUserTable(const WorkingTable &catalog, std::string_view name, const std::string &path)
 {

@@ -84,8 +84,9 @@ void JetRowDecoder::store(WorkingTable &table, std::size_t row, std::size_t colu
     const std::span<const unsigned char> bytes(mdb_->pg_buf + field.start, static_cast<std::size_t>(field.siz));
     if (bytes.size() < fixedWidth(jetColumn.col_type))
         throwDamaged(path_, "列“" + std::string(jetColumn.name) + "”的值太短");
-    const auto text = [&](std::span<const unsigned char> jetText) {
-        return jetTextToUtf8(jetText.data(), jetText.size(), textBuffer_);
+    const auto storeText = [&](std::span<const unsigned char> jetText) {
+        table.setTextWritten(row, column, maxUtf8Size(jetText.size()),
+                             [&](char *out) { return jetTextToUtf8(jetText.data(), jetText.size(), out); });
     };
     switch (jetColumn.col_type) {
     case MDB_BYTE:
@@ -128,11 +129,11 @@ void JetRowDecoder::store(WorkingTable &table, std::size_t row, std::size_t colu
         table.setBlob(row, column, {reinterpret_cast<const char *>(bytes.data()), bytes.size()});
         break;
     case MDB_TEXT:
-        table.setText(row, column, text(bytes));
+        storeText(bytes);
         break;
     case MDB_MEMO: {
         const std::string_view raw = longValues_.read(bytes, jetColumn.name);
-        table.setText(row, column, text({reinterpret_cast<const unsigned char *>(raw.data()), raw.size()}));
+        storeText({reinterpret_cast<const unsigned char *>(raw.data()), raw.size()});
         break;
     }
     case MDB_OLE:

@@ -8,7 +8,6 @@
 #include "data/WorkingTable.h"
 
 #include <string>
-#include <vector>
 
 namespace orvessa::data {
 
@@ -31,7 +30,6 @@ private:
     MdbHandle *mdb_;
     std::string path_;
     LongValueReader &longValues_;
-    std::vector<char> textBuffer_;  // each text value on its way to the table
 };
 
 } // namespace orvessa::data

@@ -77,13 +77,9 @@ private:
 
 } // namespace
 
-std::string_view jetTextToUtf8(const unsigned char *bytes, std::size_t size, std::vector<char> &buffer)
+std::size_t jetTextToUtf8(const unsigned char *bytes, std::size_t size, char *out)
 {
-    // A byte of the compressed form becomes at most two bytes of UTF-8, a
-    // UTF-16 unit (two bytes) at most three.
-    if (buffer.size() < 2 * size + 3)
-        buffer.resize(2 * size + 3);
-    Utf16Writer writer(buffer.data());
+    Utf16Writer writer(out);
     if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
         bool compressed = true;
         std::size_t at = 2;
@@ -111,7 +107,7 @@ std::string_view jetTextToUtf8(const unsigned char *bytes, std::size_t size, std
                 writer.unit(static_cast<char16_t>(bytes[at] | bytes[at + 1] << 8));
         }
     }
-    return {buffer.data(), static_cast<std::size_t>(writer.finish() - buffer.data())};
+    return static_cast<std::size_t>(writer.finish() - out);
 }
 
 } // namespace orvessa::data

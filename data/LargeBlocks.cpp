@@ -1,7 +1,9 @@
 #include "data/LargeBlocks.h"
 
 #include <cstdint>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #ifdef _WIN32
 #include <malloc.h>
@@ -10,10 +12,11 @@
 #endif
 
 namespace orvessa::data {
+namespace {
 
 #ifdef _WIN32
 
-char *allocateLargeBlock(std::size_t size)
+char *systemBlock(std::size_t size)
 {
     // Large pages on Windows need a privilege the program does not ask for.
     auto *block = static_cast<char *>(_aligned_malloc(size, kLargeBlockAlignment));
@@ -22,13 +25,11 @@ char *allocateLargeBlock(std::size_t size)
     return block;
 }
 
-void freeLargeBlock(char *block, std::size_t) { _aligned_free(block); }
+void releaseSystemBlock(char *block, std::size_t) { _aligned_free(block); }
 
 #else
 
-// Straight from the system and back to it, so that every open costs the same
-// per byte, whatever an allocator would have kept from the last one.
-char *allocateLargeBlock(std::size_t size)
+char *systemBlock(std::size_t size)
 {
     const std::size_t mapped = size + kLargeBlockAlignment;
     void *at = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -48,8 +49,55 @@ char *allocateLargeBlock(std::size_t size)
     return block;
 }
 
-void freeLargeBlock(char *block, std::size_t size) { ::munmap(block, size); }
+void releaseSystemBlock(char *block, std::size_t size) { ::munmap(block, size); }
 
 #endif
+
+// Usual blocks given back are kept for the next working copy rather than
+// returned to the system: the system clears every fresh page, which is much
+// of what opening a large edition costs, and a connection opened again
+// needs as many blocks as before. So every open after the first in a process
+// costs the same per entry, whatever the edition's size.
+struct KeptBlocks {
+    std::mutex mutex;
+    std::vector<char *> blocks;
+};
+
+KeptBlocks &keptBlocks()
+{
+    static KeptBlocks kept;
+    return kept;
+}
+
+} // namespace
+
+char *allocateLargeBlock(std::size_t size)
+{
+    if (size == kLargeBlockSize) {
+        KeptBlocks &kept = keptBlocks();
+        const std::lock_guard lock(kept.mutex);
+        if (!kept.blocks.empty()) {
+            char *block = kept.blocks.back();
+            kept.blocks.pop_back();
+            return block;
+        }
+    }
+    return systemBlock(size);
+}
+
+void freeLargeBlock(char *block, std::size_t size)
+{
+    if (size == kLargeBlockSize) {
+        KeptBlocks &kept = keptBlocks();
+        const std::lock_guard lock(kept.mutex);
+        try {
+            kept.blocks.push_back(block);
+            return;
+        } catch (const std::bad_alloc &) {
+            // No room to keep it: give it back instead.
+        }
+    }
+    releaseSystemBlock(block, size);
+}
 
 } // namespace orvessa::data

@@ -8,6 +8,8 @@
 namespace orvessa::data {
 
 inline constexpr std::size_t kLargeBlockAlignment = std::size_t{2} << 20;
+// The usual block; blocks of this size are kept when given back (see .cpp).
+inline constexpr std::size_t kLargeBlockSize = 2 * kLargeBlockAlignment;
 
 // `size` is a multiple of kLargeBlockAlignment. The bytes are left
 // uninitialised. Throws std::bad_alloc.

@@ -1,5 +1,6 @@
 #include "data/Query.h"
 
+#include "data/AsciiCase.h"
 #include "data/Connection.h"
 #include "data/ConnectionState.h"
 #include "data/SqliteDatabase.h"
@@ -37,13 +38,6 @@ struct ResultColumns {
     throw Error(Error::Kind::QueryClosed, std::string("查询没有打开，不能") + operation + "。");
 }
 
-bool sameIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 void bindParameters(SqliteStatement &statement, const std::map<int, std::string> &parameters)
 {
     const int parameterCount = statement.parameterCount();
@@ -66,7 +60,7 @@ ResultColumns describeColumns(const SqliteStatement &statement, const WorkingTab
                        && std::all_of(reads.tables.begin(), reads.tables.end(),
                                       [&](const std::string &name) { return name == table.name(); })
                        && std::all_of(reads.functions.begin(), reads.functions.end(),
-                                      [](const std::string &name) { return sameIgnoringAsciiCase(name, "like"); });
+                                      [](const std::string &name) { return equalIgnoringAsciiCase(name, "like"); });
     for (int field = 0; field < statement.columnCount(); ++field) {
         result.names.push_back(statement.columnName(field));
         int base = -1;

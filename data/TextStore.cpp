@@ -12,7 +12,7 @@
 namespace orvessa::data {
 namespace {
 
-constexpr std::size_t kChunkSize = 2 * kLargeBlockAlignment;
+constexpr std::size_t kChunkSize = kLargeBlockSize;
 // Each stored text is preceded by its id, so an address maps back in one step.
 constexpr std::size_t kHeader = sizeof(TextStore::Id);
 
@@ -24,16 +24,25 @@ void TextStore::FreeChunk::operator()(char *p) const { freeLargeBlock(p, size); 
 
 TextStore::Id TextStore::add(std::string_view bytes)
 {
-    if (bytes.size() > std::numeric_limits<std::uint32_t>::max() / 2
-        || records_.size() >= std::numeric_limits<Id>::max())
+    return addWritten(bytes.size(), [&](char *out) {
+        std::memcpy(out, bytes.data(), bytes.size());
+        return bytes.size();
+    });
+}
+
+TextStore::Id TextStore::addWritten(std::size_t maxSize, const std::function<std::size_t(char *)> &write)
+{
+    if (maxSize > std::numeric_limits<std::uint32_t>::max() / 2 || records_.size() >= std::numeric_limits<Id>::max())
         throw std::length_error("text value too long for the working copy");
     const Id id = static_cast<Id>(records_.size());
-    char *at = allocate(kHeader + bytes.size() + 1);
+    const std::size_t room = kHeader + maxSize + 1;
+    char *at = allocate(room);
     std::memcpy(at, &id, kHeader);
     char *text = at + kHeader;
-    std::memcpy(text, bytes.data(), bytes.size());
-    text[bytes.size()] = '\0';
-    records_.push_back({text, static_cast<std::uint32_t>(bytes.size()), 0, nullptr});
+    const std::size_t size = write(text);
+    text[size] = '\0';
+    shrinkLast(at, room, kHeader + size + 1);
+    records_.push_back({text, static_cast<std::uint32_t>(size), 0, nullptr});
     return id;
 }
 

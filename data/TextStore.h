@@ -9,6 +9,7 @@
 // folded on the spot, with the same result.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -22,6 +23,9 @@ public:
 
     // Stores a copy of `bytes`, NUL-terminated.
     Id add(std::string_view bytes);
+    // Stores the text that `write` writes into room for `maxSize` bytes and
+    // counts: straight into the store, with no copy on the way.
+    Id addWritten(std::size_t maxSize, const std::function<std::size_t(char *out)> &write);
 
     std::string_view text(Id id) const { return {records_[id].text, records_[id].size}; }
 

@@ -35,6 +35,12 @@ void WorkingTable::setText(std::size_t row, std::size_t column, std::string_view
     setStored(row, column, ValueType::Text, texts_.add(value));
 }
 
+void WorkingTable::setTextWritten(std::size_t row, std::size_t column, std::size_t maxSize,
+                                  const std::function<std::size_t(char *out)> &write)
+{
+    setStored(row, column, ValueType::Text, texts_.addWritten(maxSize, write));
+}
+
 void WorkingTable::setBlob(std::size_t row, std::size_t column, std::string_view value)
 {
     setStored(row, column, ValueType::Blob, texts_.add(value));

@@ -47,6 +47,9 @@ public:
     void setInteger(std::size_t row, std::size_t column, std::int64_t value);
     void setReal(std::size_t row, std::size_t column, double value);
     void setText(std::size_t row, std::size_t column, std::string_view value);
+    // A text that `write` writes into room for `maxSize` bytes (TextStore::addWritten).
+    void setTextWritten(std::size_t row, std::size_t column, std::size_t maxSize,
+                        const std::function<std::size_t(char *out)> &write);
     void setBlob(std::size_t row, std::size_t column, std::string_view value);
 
     const TextStore &texts() const { return texts_; }

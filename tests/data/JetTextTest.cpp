@@ -9,8 +9,9 @@ namespace {
 
 std::string decode(const std::vector<unsigned char> &bytes)
 {
-    std::vector<char> buffer;
-    return std::string(jetTextToUtf8(bytes.data(), bytes.size(), buffer));
+    std::string text(maxUtf8Size(bytes.size()), '\0');
+    text.resize(jetTextToUtf8(bytes.data(), bytes.size(), text.data()));
+    return text;
 }
 
 TEST(JetText, utf16_becomesUtf8)
@@ -41,13 +42,27 @@ TEST(JetText, surrogatePairs_becomeOneCharacter)
     EXPECT_EQ(decode({0x00, 0xDE}), "\xEF\xBF\xBD");                // lone low surrogate
 }
 
-TEST(JetText, buffer_isReusedForTheNextValue)
+// The text is written straight into the working copy's store, into room of
+// maxUtf8Size bytes: the forms that grow the most stay within it.
+TEST(JetText, growingForms_stayWithinTheRoomGiven)
 {
-    std::vector<char> buffer;
-    const std::vector<unsigned char> longer(400, 0x61);  // 200 × U+6161
-    EXPECT_EQ(jetTextToUtf8(longer.data(), longer.size(), buffer).size(), 600u);
-    const std::vector<unsigned char> shorter = {0xFF, 0xFE, 'x', 'y'};
-    EXPECT_EQ(jetTextToUtf8(shorter.data(), shorter.size(), buffer), "xy");
+    std::vector<unsigned char> compressedHigh = {0xFF, 0xFE};
+    compressedHigh.insert(compressedHigh.end(), 300, 0xE9);  // é: one byte to two
+    std::vector<unsigned char> loneSurrogates;
+    for (int i = 0; i < 150; ++i)
+        loneSurrogates.insert(loneSurrogates.end(), {0x00, 0xDC});  // two bytes to three
+    std::vector<unsigned char> danglingHigh = {0x3D, 0xD8};
+    const std::vector<unsigned char> cjk(400, 0x61);  // 200 × U+6161, two bytes to three
+    for (const auto &bytes : {compressedHigh, loneSurrogates, danglingHigh, cjk}) {
+        const std::size_t room = maxUtf8Size(bytes.size());
+        std::string out(room + 16, '#');
+        const std::size_t written = jetTextToUtf8(bytes.data(), bytes.size(), out.data());
+        EXPECT_LE(written, room);
+        EXPECT_EQ(out.substr(room), std::string(16, '#'));
+        EXPECT_EQ(written, decode(bytes).size());
+    }
+    EXPECT_EQ(decode(compressedHigh).size(), 600u);
+    EXPECT_EQ(decode(loneSurrogates).size(), 450u);
 }
 
 TEST(JetText, oddTrailingByte_isIgnored)
