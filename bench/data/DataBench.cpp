@@ -91,15 +91,19 @@ double statusMiB(const std::string &name)
     return 0;
 }
 
+// What the process held before any benchmark ran.
+const double kStartMiB = statusMiB("VmRSS");
+
 // The most memory the process holds at once during `action`, above what it
-// held before: the peak is reset first (Linux's clear_refs).
+// held at the start: the peak is reset first (Linux's clear_refs). Memory
+// kept from earlier, smaller openings for reuse counts once, as the opening
+// measured reuses it.
 template <typename Action>
 double peakMiBDuring(Action action)
 {
     std::ofstream("/proc/self/clear_refs") << "5";
-    const double before = statusMiB("VmRSS");
     action();
-    return statusMiB("VmHWM") - before;
+    return statusMiB("VmHWM") - kStartMiB;
 }
 
 void OursOpen(benchmark::State &state)
