@@ -5,6 +5,7 @@
 #include "KeywordSearch.h"
 #include "MessageBox.h"
 #include "OnlineLinks.h"
+#include "StartupTrace.h"
 #include "WindowFont.h"
 #include "orvessa_settings.h"
 #include "res.h"
@@ -91,9 +92,13 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(WindowFont());
+    StartupMark("window font set");
     setWindowIcon(ProgramIcon());
+    StartupMark("icons decoded");
     SkinData1.apply(*this);
+    StartupMark("skin applied");
     ui->setupUi(this);
+    StartupMark("widgets built, banner decoded");
     move(screen()->availableVirtualGeometry().center() - rect().center());
 
     ADOTable1.addText(DesignedQueryText);
@@ -128,6 +133,7 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
                              static_cast<QWidget *>(ui->Label15)})
         watched->installEventFilter(this);
 
+    StartupMark("handlers bound");
     FormCreate();
 }
 
@@ -141,12 +147,15 @@ void TForm1::FormCreate()
         DeleteWorkingDatabase(WorkingDatabasePath());
         ExtractResourceToFile(source_.resourceName, source_.resourceType, WorkingDatabasePath());
         workingFile_.acquire(WorkingDatabasePath());
+        StartupMark("resource written out");
         ADOConnection1.setConnectionString(WorkingConnectionString(WorkingDatabasePath()).toStdString());
         OpenQuery(DesignedQueryText);
         ShowCountText();
+        StartupMark("connection opened, first query");
         // The click's handler itself, so that what it raises meets this guard.
         Button_RefreshClick();
         HookGrid();
+        StartupMark("list query, grid filled");
     } catch (...) {
         ShowMessage(QStringLiteral("程序发生未知错误,请联系客服！"));
     }

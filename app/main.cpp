@@ -2,6 +2,7 @@
 // main window and the message loop, and the end of the run in its order.
 
 #include "Application.h"
+#include "StartupTrace.h"
 #include "Unit1.h"
 
 #ifdef _WIN32
@@ -11,6 +12,7 @@
 int main(int, char *argv[])
 {
     // The program reads no command line: Qt is handed the program's name only.
+    StartupMark("main");
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
     // The window is laid out in fixed pixels and is not rescaled for the
@@ -24,8 +26,11 @@ int main(int, char *argv[])
     {
         Application application(qtArgc, qtArgv);
         Application::setApplicationDisplayName(QStringLiteral("Orvessa"));
+        StartupMark("Qt started");
         CreateForm1();
+        TraceUntilFirstPaint(*Form1);
         Form1->show();
+        StartupMark("window shown");
         result = Application::exec();
 
         delete Form1;

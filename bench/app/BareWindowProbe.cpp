@@ -1,8 +1,7 @@
 // The baseline: a window with the same widgets as the program's, made from
-// the same definition, with no data, no skin and no working file, closed as
-// soon as it is first painted.
+// the same definition, with no data, no skin and no working file. It stays
+// open until it is closed, as the program does.
 
-#include "FirstPaint.h"
 #include "WindowFont.h"
 #include "ui_Unit1.h"
 
@@ -15,7 +14,6 @@ int main(int argc, char *argv[])
     window.setFont(WindowFont());
     Ui::TForm1 form;
     form.setupUi(&window);
-    CloseAfterFirstPaint closer(window);
     window.show();
     return QApplication::exec();
 }
