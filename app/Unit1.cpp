@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QScreen>
 #include <QWheelEvent>
 
@@ -38,11 +39,21 @@ SkinSettings WindowSkin()
                              SystemMenu}};
 }
 
+// Read as PNG outright: left to find the format itself, Qt first loads every
+// image plugin installed to ask each whether it reads PNG, which costs more
+// than all the rest of the window's pictures.
+QPixmap PngPicture(const QString &path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 QIcon ProgramIcon()
 {
     QIcon icon;
     for (int size : {16, 32, 48, 64})
-        icon.addPixmap(QPixmap(QStringLiteral(":/assets/icon-%1.png").arg(size)));
+        icon.addPixmap(PngPicture(QStringLiteral(":/assets/icon-%1.png").arg(size)));
     return icon;
 }
 

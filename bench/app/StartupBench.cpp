@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,16 +35,24 @@ constexpr double TimeRatioGoal = 1.15;
 constexpr double MemoryGoalMiB = 10;
 
 struct Program {
-    const char *name;   // prefix of the benchmarks' names, as RatioReporter pairs them
-    const char *label;
-    const char *path;
+    std::string name; // prefix of the benchmarks' names, as RatioReporter pairs them
+    std::string label;
+    std::string path;
 };
 
-const std::array<Program, 3> Programs{{
-    {"Ours", "orvessa (embedded edition)", ORVESSA_PROGRAM},
-    {"Baseline", "bare window, same definition", BARE_WINDOW_PROBE},
-    {"EmptyQWidget", "empty QWidget", EMPTY_WIDGET_PROBE},
-}};
+// The first three always, in this order; "--compare=PATH" adds another build
+// of the program (an earlier one, say) to the same rounds.
+std::vector<Program> ProgramsToRun(const std::string &compared)
+{
+    std::vector<Program> programs{
+        {"Ours", "orvessa (embedded edition)", ORVESSA_PROGRAM},
+        {"Baseline", "bare window, same definition", BARE_WINDOW_PROBE},
+        {"EmptyQWidget", "empty QWidget", EMPTY_WIDGET_PROBE},
+    };
+    if (!compared.empty())
+        programs.push_back({"Compared", "orvessa, compared build", compared});
+    return programs;
+}
 
 struct Medians {
     double map = 0;
@@ -93,19 +100,20 @@ std::string MakePrivateHome()
 // One launch of each program per round, in an order that turns each round so
 // that none always follows the same one; the first round only warms the
 // caches and is not counted.
-std::array<Medians, Programs.size()> MeasureInterleaved(int rounds)
+std::vector<Medians> MeasureInterleaved(const std::vector<Program> &programs, int rounds)
 {
     const Xvfb server;
     WindowWatch watch(server.display());
     const std::string home = MakePrivateHome();
     const std::vector<std::string> environment = ChildEnvironment(server.display(), home);
 
-    std::array<std::vector<double>, Programs.size()> map, drawn, peak;
-    std::array<LaunchResult, Programs.size()> last;
+    const std::size_t count = programs.size();
+    std::vector<std::vector<double>> map(count), drawn(count), peak(count);
+    std::vector<LaunchResult> last(count);
     for (int round = -1; round < rounds; ++round) {
-        for (std::size_t turn = 0; turn < Programs.size(); ++turn) {
-            const std::size_t p = (turn + std::size_t(round + 1)) % Programs.size();
-            const LaunchResult result = watch.launch(Programs[p].path, environment, QuietPeriod);
+        for (std::size_t turn = 0; turn < count; ++turn) {
+            const std::size_t p = (turn + std::size_t(round + 1)) % count;
+            const LaunchResult result = watch.launch(programs[p].path, environment, QuietPeriod);
             last[p] = result;
             if (round < 0)
                 continue;
@@ -120,9 +128,9 @@ std::array<Medians, Programs.size()> MeasureInterleaved(int rounds)
         throw std::runtime_error("orvessa showed a window of another size than the bare window's "
                                  "(a message box at start-up?)");
 
-    std::array<Medians, Programs.size()> medians;
-    for (std::size_t p = 0; p < Programs.size(); ++p)
-        medians[p] = {Median(map[p]), Median(drawn[p]), Median(peak[p])};
+    std::vector<Medians> medians;
+    for (std::size_t p = 0; p < count; ++p)
+        medians.push_back({Median(map[p]), Median(drawn[p]), Median(peak[p])});
     return medians;
 }
 
@@ -133,13 +141,13 @@ void ReportMilliseconds(benchmark::State &state, double milliseconds, double pea
     state.counters["peak_rss_MiB"] = peakMiB;
 }
 
-void PrintSummary(const std::array<Medians, Programs.size()> &m, int rounds)
+void PrintSummary(const std::vector<Program> &programs, const std::vector<Medians> &m, int rounds)
 {
     std::printf("\nMedians of %d interleaved rounds (quiet period %lld ms):\n", rounds,
                 static_cast<long long>(QuietPeriod.count()));
     std::printf("%-32s %10s %10s %10s\n", "program", "map ms", "drawn ms", "peak MiB");
-    for (std::size_t p = 0; p < Programs.size(); ++p)
-        std::printf("%-32s %10.1f %10.1f %10.1f\n", Programs[p].label, m[p].map, m[p].drawn, m[p].peakMiB);
+    for (std::size_t p = 0; p < programs.size(); ++p)
+        std::printf("%-32s %10.1f %10.1f %10.1f\n", programs[p].label.c_str(), m[p].map, m[p].drawn, m[p].peakMiB);
     const Medians &ours = m[0], &bare = m[1];
     const double mapRatio = ours.map / bare.map;
     const double drawnRatio = ours.drawn / bare.drawn;
@@ -147,6 +155,9 @@ void PrintSummary(const std::array<Medians, Programs.size()> &m, int rounds)
     std::printf("orvessa / bare window: map %.3f, drawn %.3f, peak memory %+.1f MiB\n", mapRatio, drawnRatio,
                 extraMiB);
     std::printf("orvessa / empty QWidget: map %.3f, drawn %.3f\n", ours.map / m[2].map, ours.drawn / m[2].drawn);
+    if (m.size() > 3)
+        std::printf("compared build / bare window: map %.3f, drawn %.3f, peak memory %+.1f MiB\n",
+                    m[3].map / bare.map, m[3].drawn / bare.drawn, m[3].peakMiB - bare.peakMiB);
     const bool met = mapRatio <= TimeRatioGoal && drawnRatio <= TimeRatioGoal && extraMiB <= MemoryGoalMiB;
     std::printf("goal (map and drawn <= %.2f x bare window, memory <= bare + %.0f MiB): %s\n", TimeRatioGoal,
                 MemoryGoalMiB, met ? "met" : "not met");
@@ -157,23 +168,27 @@ void PrintSummary(const std::array<Medians, Programs.size()> &m, int rounds)
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    // What Google Benchmark leaves: an optional "--rounds=N".
+    // What Google Benchmark leaves: "--rounds=N" and "--compare=PATH".
     int rounds = DefaultRounds;
+    std::string compared;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--rounds=", 9) == 0)
             rounds = std::max(1, std::atoi(argv[i] + 9));
+        else if (std::strncmp(argv[i], "--compare=", 10) == 0)
+            compared = argv[i] + 10;
     }
 
-    std::array<Medians, Programs.size()> medians;
+    const std::vector<Program> programs = ProgramsToRun(compared);
+    std::vector<Medians> medians;
     try {
-        medians = MeasureInterleaved(rounds);
+        medians = MeasureInterleaved(programs, rounds);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "start-up benchmark: %s\n", error.what());
         return 1;
     }
-    for (std::size_t p = 0; p < Programs.size(); ++p) {
+    for (std::size_t p = 0; p < programs.size(); ++p) {
         const Medians &m = medians[p];
-        const std::string name = Programs[p].name;
+        const std::string &name = programs[p].name;
         benchmark::RegisterBenchmark((name + "TimeToMap").c_str(),
                                      [m](benchmark::State &state) { ReportMilliseconds(state, m.map, m.peakMiB); })
             ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -184,6 +199,6 @@ int main(int argc, char **argv)
     orvessa_bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    PrintSummary(medians, rounds);
+    PrintSummary(programs, medians, rounds);
     return 0;
 }
