@@ -106,10 +106,13 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
     StartupMark("window font set");
     setWindowIcon(ProgramIcon());
     StartupMark("icons decoded");
-    SkinData1.apply(*this);
-    StartupMark("skin applied");
     ui->setupUi(this);
     StartupMark("widgets built, banner decoded");
+    // The skin last, in one pass over the finished window: a component made
+    // under a styled window goes through the style sheet for every setting
+    // the definition gives it, which costs more than the whole pass.
+    SkinData1.apply(*this);
+    StartupMark("skin applied");
     move(screen()->availableVirtualGeometry().center() - rect().center());
 
     ADOTable1.addText(DesignedQueryText);

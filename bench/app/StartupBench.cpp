@@ -58,6 +58,7 @@ struct Medians {
     double map = 0;
     double drawn = 0;
     double peakMiB = 0;
+    double cpu = 0;
 };
 
 double Median(std::vector<double> values)
@@ -108,7 +109,7 @@ std::vector<Medians> MeasureInterleaved(const std::vector<Program> &programs, in
     const std::vector<std::string> environment = ChildEnvironment(server.display(), home);
 
     const std::size_t count = programs.size();
-    std::vector<std::vector<double>> map(count), drawn(count), peak(count);
+    std::vector<std::vector<double>> map(count), drawn(count), peak(count), cpu(count);
     std::vector<LaunchResult> last(count);
     for (int round = -1; round < rounds; ++round) {
         for (std::size_t turn = 0; turn < count; ++turn) {
@@ -120,6 +121,7 @@ std::vector<Medians> MeasureInterleaved(const std::vector<Program> &programs, in
             map[p].push_back(1000 * result.mapSeconds);
             drawn[p].push_back(1000 * result.drawnSeconds);
             peak[p].push_back(double(result.peakResidentKiB) / 1024);
+            cpu[p].push_back(1000 * result.cpuSeconds);
         }
     }
     std::filesystem::remove_all(home);
@@ -130,7 +132,7 @@ std::vector<Medians> MeasureInterleaved(const std::vector<Program> &programs, in
 
     std::vector<Medians> medians;
     for (std::size_t p = 0; p < count; ++p)
-        medians.push_back({Median(map[p]), Median(drawn[p]), Median(peak[p])});
+        medians.push_back({Median(map[p]), Median(drawn[p]), Median(peak[p]), Median(cpu[p])});
     return medians;
 }
 
@@ -145,9 +147,10 @@ void PrintSummary(const std::vector<Program> &programs, const std::vector<Median
 {
     std::printf("\nMedians of %d interleaved rounds (quiet period %lld ms):\n", rounds,
                 static_cast<long long>(QuietPeriod.count()));
-    std::printf("%-32s %10s %10s %10s\n", "program", "map ms", "drawn ms", "peak MiB");
+    std::printf("%-32s %10s %10s %10s %10s\n", "program", "map ms", "drawn ms", "peak MiB", "cpu ms");
     for (std::size_t p = 0; p < programs.size(); ++p)
-        std::printf("%-32s %10.1f %10.1f %10.1f\n", programs[p].label.c_str(), m[p].map, m[p].drawn, m[p].peakMiB);
+        std::printf("%-32s %10.1f %10.1f %10.1f %10.1f\n", programs[p].label.c_str(), m[p].map, m[p].drawn,
+                    m[p].peakMiB, m[p].cpu);
     const Medians &ours = m[0], &bare = m[1];
     const double mapRatio = ours.map / bare.map;
     const double drawnRatio = ours.drawn / bare.drawn;

@@ -167,6 +167,8 @@ LaunchResult WindowWatch::launch(const std::string &program, const std::vector<s
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(program + ": it did not exit cleanly once closed");
     result.peakResidentKiB = usage.ru_maxrss;
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return result;
 }
 

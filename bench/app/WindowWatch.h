@@ -16,6 +16,9 @@ struct LaunchResult {
     double mapSeconds = 0;
     double drawnSeconds = 0;
     long peakResidentKiB = 0;
+    // Processor time of the whole run, user and system: less shaken than the
+    // times above by other work on the machine.
+    double cpuSeconds = 0;
     int width = 0;
     int height = 0;
 };
