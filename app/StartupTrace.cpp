@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -17,7 +18,17 @@ using Clock = std::chrono::steady_clock;
 struct Mark {
     const char *step;
     Clock::time_point at;
+    // Processor time of the user-interface thread: what the step itself
+    // cost, whatever else the machine was doing meanwhile.
+    double threadMilliseconds;
 };
+
+double ThreadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 std::vector<Mark> &Marks()
 {
@@ -34,13 +45,14 @@ void PrintMarks()
     const std::vector<Mark> &marks = Marks();
     if (marks.empty())
         return;
-    std::fprintf(stderr, "start-up trace (ms since the first mark, ms of the step):\n");
-    Clock::time_point previous = marks.front().at;
+    std::fprintf(stderr, "start-up trace (ms since the first mark, ms of the step, processor ms of the step):\n");
+    const Mark *previous = &marks.front();
     for (const Mark &mark : marks) {
         const auto since = std::chrono::duration<double, std::milli>(mark.at - marks.front().at).count();
-        const auto step = std::chrono::duration<double, std::milli>(mark.at - previous).count();
-        std::fprintf(stderr, "%9.2f %8.2f  %s\n", since, step, mark.step);
-        previous = mark.at;
+        const auto step = std::chrono::duration<double, std::milli>(mark.at - previous->at).count();
+        std::fprintf(stderr, "%9.2f %8.2f %8.2f  %s\n", since, step,
+                     mark.threadMilliseconds - previous->threadMilliseconds, mark.step);
+        previous = &mark;
     }
 }
 
@@ -73,7 +85,7 @@ public:
 
 void StartupMark(const char *step)
 {
-    Marks().push_back({step, Clock::now()});
+    Marks().push_back({step, Clock::now(), ThreadMilliseconds()});
 }
 
 void TraceUntilFirstPaint(QWidget &window)

@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 extern char **environ;
@@ -89,9 +90,15 @@ std::vector<std::string> ChildEnvironment(const std::string &display, const std:
     return environment;
 }
 
+// On a memory file system where there is one, as a desktop session's
+// XDG_RUNTIME_DIR (/run/user/N) is: the program writes its working file there.
 std::string MakePrivateHome()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvessa-startup-XXXXXX").string();
+    const std::filesystem::path memory("/dev/shm");
+    const std::filesystem::path base = ::access(memory.c_str(), W_OK) == 0
+                                         ? memory
+                                         : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "orvessa-startup-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a private folder");
     ::mkdir((pattern + "/runtime").c_str(), 0700);
