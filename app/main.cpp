@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "StartupTrace.h"
 #include "Unit1.h"
+#include "orvessa_settings.h"
 
 #ifdef _WIN32
 #include <ole2.h>
@@ -26,6 +27,9 @@ int main(int, char *argv[])
     {
         Application application(qtArgc, qtArgv);
         Application::setApplicationDisplayName(QStringLiteral("Orvessa"));
+        // Docks and task switchers find the installed desktop entry, its name
+        // and icon, by this id.
+        Application::setDesktopFileName(QString::fromLatin1(orvessa::settings::ApplicationId));
         StartupMark("Qt started");
         CreateForm1();
         TraceUntilFirstPaint(*Form1);

@@ -14,10 +14,9 @@ convert -size 665x130 gradient:'#1f4e5a'-'#6fa8a0' \
   -pointsize 22 -annotate +34+104 '经穴参考 · 三百七十五穴' \
   -quality 92 -strip banner.jpg
 
-# Icon master: a disc with a point in its centre, drawn large and reduced.
-convert -size 256x256 xc:none -fill '#1f4e5a' -draw 'roundrectangle 8,8 247,247 48,48' \
-  -fill '#f4efe1' -draw 'circle 128,128 128,40' \
-  -fill '#b23a2e' -draw 'circle 128,128 128,96' icon-master.png
+# Icon master: icon.svg (a disc with a point in its centre), drawn large and
+# reduced. The build draws the icon theme's sizes from the same source.
+rsvg-convert --width 256 --height 256 --output icon-master.png icon.svg
 
 for size in 16 32 48 64; do
   convert icon-master.png -resize ${size}x${size} PNG32:icon-$size.png

@@ -10,7 +10,11 @@ packages=(
   mdbtools mdbtools-dev libsqlite3-dev libssl-dev
   libgtest-dev libbenchmark-dev
   fonts-wqy-zenhei xvfb xauth imagemagick
+  # The start-up benchmark reads the X server.
   libxcb1-dev libxcb-damage0-dev
+  # Installing and packaging, and the checks of both.
+  librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian libxml2-utils
+  man-db x11-utils
 )
 # Node.js and npm may come from outside Debian's packages on these machines.
 command -v npm >/dev/null || packages+=(nodejs npm)
