@@ -54,7 +54,8 @@ Decoded decode(const unsigned char *p, std::size_t available)
 struct FoldLookup {
     std::array<std::uint16_t, 0x10000> bmp;
     // By the lead byte of a three-byte sequence (E0 to EF): whether nothing in
-    // its 4,096 code points folds, as for the Chinese characters (E4 to E9).
+    // its 4,096 code points folds (most blocks outside the Chinese characters,
+    // which hold traditional ones).
     std::array<bool, 16> blockUnchanged;
 
     FoldLookup()
@@ -113,9 +114,20 @@ std::size_t foldInto(std::string_view utf8, char *out)
             *write++ = kAscii.map[*p++];
             continue;
         }
-        // E1 to EC: three-byte sequences without the special ranges of E0 and ED.
-        if (*p >= 0xE1 && *p <= 0xEC && table.blockUnchanged[*p & 0x0F] && end - p >= 3
-            && isContinuation(p[1]) && isContinuation(p[2])) {
+        // E1 to EC: three-byte sequences without the special ranges of E0 and ED,
+        // where the Chinese characters lie. Nothing in them is dropped (the
+        // dropped marks take two bytes), so the table's value is the folded
+        // character itself.
+        if (*p >= 0xE1 && *p <= 0xEC && end - p >= 3 && isContinuation(p[1]) && isContinuation(p[2])) {
+            if (!table.blockUnchanged[*p & 0x0F]) {
+                const std::uint32_t cp = (*p & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+                const std::uint32_t mapped = table.bmp[cp];
+                if (mapped != cp) {
+                    write = encodeUtf8(mapped, write);
+                    p += 3;
+                    continue;
+                }
+            }
             write = std::copy(p, p + 3, write);
             p += 3;
             continue;

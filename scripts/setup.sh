@@ -10,6 +10,7 @@ packages=(
   mdbtools mdbtools-dev libsqlite3-dev libssl-dev
   libgtest-dev libbenchmark-dev
   fonts-wqy-zenhei xvfb xauth imagemagick
+  opencc
 )
 # Node.js and npm may come from outside Debian's packages on these machines.
 command -v npm >/dev/null || packages+=(nodejs npm)
