@@ -194,7 +194,6 @@ Strokes trunkBack()
     add(s, bothSides(line({{280, 104}, {305, 88}, {328, 68}})));               // lateral border
     add(s, bothSides(line({{272, 62}, {305, 56}, {342, 50}})));                // spine of the scapula
     add(s, bothSides(line({{340, 204}, {300, 196}, {262, 212}, {252, 228}}))); // iliac crest
-    add(s, bothSides(ellipse(250, 230, 2.5, 2.5)));                             // sacral dimple
     add(s, bothSides(line({{339, 128}, {348, 150}, {350, 190}})));              // posterior axillary fold, arm
     s.push_back(dashed({{230, 20}, {230, 210}}));
     for (int k = 0; k <= 17; ++k) // spinous processes C7..L5
