@@ -1,8 +1,8 @@
 // The program on its embedded edition: the count at start, searches a user
 // of the reference makes (by name, indication, point code and in traditional
-// characters), an entry read and copied section by section, and three entries
-// shown with their own pictures (two JPEG, one GIF), each written to the build
-// folder as a screenshot.
+// characters), an entry read and copied section by section, and four entries
+// shown with their own pictures (three JPEG, one GIF), each written to the
+// build folder as a screenshot.
 
 #include "PicturePane.h"
 #include "WindowHarness.h"
@@ -50,13 +50,16 @@ class ShippedEditionTest : public QObject {
         return titles;
     }
 
-    static void clickTitle(const QString &title) {
+    // False when the list does not hold the title.
+    static bool clickTitle(const QString &title) {
         DBGrid *grid = child<DBGrid>("DBGrid1");
         const int row = rowOfTitle(title);
-        QVERIFY2(row >= 0, qPrintable(title));
+        if (row < 0)
+            return false;
         const QModelIndex index = grid->model()->index(row, 1);
         grid->scrollTo(index);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+        return true;
     }
 
     static int rowOfTitle(const QString &title) {
@@ -163,7 +166,8 @@ private slots:
     // 合谷 read as a practitioner reads it: each section on a line of its own,
     // the indications item by item, in the memo and in what Copy hands on.
     void entry_readsSectionBySection_inTheMemoAndTheCopy() {
-        clickTitle(QStringLiteral("合谷 Hégǔ LI4"));
+        child<QPushButton>("Button_Refresh")->click();
+        QVERIFY(clickTitle(QStringLiteral("合谷 Hégǔ LI4")));
         const QString shown = child<QPlainTextEdit>("Memo_Info")->toPlainText();
         log_->messages.clear();
         child<QPushButton>("Button_Copy")->click();
@@ -208,13 +212,14 @@ private slots:
         QTest::addColumn<QString>("picture");
         QTest::newRow("JPEG, hand") << QStringLiteral("合谷 Hégǔ LI4") << QStringLiteral("【穴名】合谷（LI4）") << QStringLiteral("LI4.jpg");
         QTest::newRow("JPEG, leg") << QStringLiteral("足三里 Zúsānlǐ ST36") << QStringLiteral("【穴名】足三里（ST36）") << QStringLiteral("ST36.jpg");
+        QTest::newRow("JPEG, side of the trunk") << QStringLiteral("京门 Jīngmén GB25") << QStringLiteral("【穴名】京门（GB25）") << QStringLiteral("GB25.jpg");
         QTest::newRow("GIF, abdomen") << QStringLiteral("中脘 Zhōngwǎn CV12") << QStringLiteral("【穴名】中脘（CV12）") << QStringLiteral("CV12.gif");
     }
     void entries_showTheirTextAndPicture() {
         QFETCH(QString, title);
         QFETCH(QString, heading);
         QFETCH(QString, picture);
-        clickTitle(title);
+        QVERIFY2(clickTitle(title), qPrintable(title));
 
         const QString text = child<QPlainTextEdit>("Memo_Info")->toPlainText();
         QVERIFY2(text.startsWith(heading), qPrintable(text.left(40)));
