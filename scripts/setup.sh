@@ -9,7 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
   mdbtools mdbtools-dev libsqlite3-dev libssl-dev
   libgtest-dev libbenchmark-dev
-  fonts-wqy-zenhei xvfb xauth imagemagick
+  fonts-wqy-zenhei xvfb xauth imagemagick qt6-translations-l10n
+  openbox x11-utils x11-xserver-utils xdotool
 )
 # Node.js and npm may come from outside Debian's packages on these machines.
 command -v npm >/dev/null || packages+=(nodejs npm)
