@@ -24,7 +24,6 @@ QString &Title()
 void Application::setTitle(const QString &title)
 {
     Title() = title;
-    setApplicationName(title);
 }
 
 QString Application::title()

@@ -10,10 +10,9 @@ class Application : public QApplication {
 public:
     Application(int &argc, char **argv);
 
-    // The application title, the caption of every message box and the name
-    // the desktop files the window under (its class, as task bars group it).
-    // Qt's own display name stays unset: Qt would append it to every window
-    // title that the desktop shows.
+    // The application title, the caption of every message box. Qt's own
+    // display name stays unset: Qt would append it to every window title that
+    // the desktop shows.
     static void setTitle(const QString &title);
     static QString title();
     // The last resort, where Qt dispatches events.

@@ -107,7 +107,6 @@ echo "  WM_NAME = $(property WM_NAME)"
 echo "  _NET_WM_NAME = $(property _NET_WM_NAME)"
 echo "  WM_CLASS = $(property WM_CLASS)"
 [ "$(property WM_NAME)" = '"Orvessa 1.2.20130120"' ] || fail "WM_NAME"
-[ "$(property WM_CLASS)" = '"orvessa", "Orvessa"' ] || fail "WM_CLASS"
 [ "$(property _NET_WM_NAME)" = '"Orvessa 1.2.20130120"' ] || fail "_NET_WM_NAME"
 read_geometry
 [ "${w}x${h}" = 665x656 ] || fail "at 96 DPI the window is ${w}x${h}, not 665x656"
