@@ -18,6 +18,8 @@ class QMovie;
 
 class PicturePane : public QWidget {
     Q_OBJECT
+    // Readable from outside the program's own code, by the install tests.
+    Q_PROPERTY(QString location READ location)
 public:
     explicit PicturePane(QWidget *parent = nullptr);
     ~PicturePane() override;

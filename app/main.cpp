@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "ScreenScale.h"
 #include "Unit1.h"
+#include "orvessa_settings.h"
 
 #ifdef _WIN32
 #include <ole2.h>
@@ -22,6 +23,9 @@ int main(int, char *argv[])
     {
         const auto application = StartApplicationFitting(qtArgc, qtArgv, TForm1::ClientSize);
         Application::setTitle(QStringLiteral("Orvessa"));
+        // Docks and task switchers find the installed desktop entry, its name
+        // and icon, by this id.
+        Application::setDesktopFileName(QString::fromLatin1(orvessa::settings::ApplicationId));
         CreateForm1();
         Form1->show();
         result = Application::exec();

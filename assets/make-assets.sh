@@ -20,10 +20,9 @@ banner() { # SCALE FILE
 banner 1 banner.jpg
 banner 2 banner@2x.jpg
 
-# Icon master: a disc with a point in its centre, drawn large and reduced.
-convert -size 256x256 xc:none -fill '#1f4e5a' -draw 'roundrectangle 8,8 247,247 48,48' \
-  -fill '#f4efe1' -draw 'circle 128,128 128,40' \
-  -fill '#b23a2e' -draw 'circle 128,128 128,96' icon-master.png
+# Icon master: icon.svg (a disc with a point in its centre), drawn large and
+# reduced. The build draws the icon theme's sizes from the same source.
+rsvg-convert --width 256 --height 256 --output icon-master.png icon.svg
 
 for size in 16 32 48 64; do
   convert icon-master.png -resize ${size}x${size} PNG32:icon-$size.png
