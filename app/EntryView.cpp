@@ -19,8 +19,17 @@ QString EntryText(std::string_view content) {
     return QString::fromStdString(AnsiToUtf8(plain)).remove(QStringLiteral("<br>"), Qt::CaseSensitive);
 }
 
+QString PictureFolder(const QString &programFolder) {
+    const QString beside = programFolder + QStringLiteral("/images/");
+    if (QFileInfo(beside).isDir())
+        return beside;
+    // Resolved by the file system, not here, so that a prefix reached through
+    // a symbolic link still finds its own share/.
+    return programFolder + QStringLiteral("/../share/orvessa/images/");
+}
+
 QString PicturePath(const QString &pictureName) {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/images/") + pictureName;
+    return PictureFolder(QCoreApplication::applicationDirPath()) + pictureName;
 }
 
 bool IsPictureFile(const QString &path) {

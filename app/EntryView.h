@@ -18,7 +18,14 @@ inline constexpr int PictureField = 4; // 图片, a bare file name
 // deciphered gives the empty text.
 QString EntryText(std::string_view content);
 
-// The executable's folder, "images/" and the stored picture name as it stands.
+// Where the pictures of a program in `programFolder` lie: images/ beside it;
+// only when no such folder exists, ../share/orvessa/images/ from there, as an
+// install into a prefix lays them out. Ends in "/". No absolute path is built
+// in, so the build folder, a staged or moved prefix and /usr all find theirs.
+QString PictureFolder(const QString &programFolder);
+
+// The picture folder of the running program and the stored picture name as
+// it stands.
 QString PicturePath(const QString &pictureName);
 
 // Only a regular file is shown: a missing name, or a folder of that name (as
