@@ -5,17 +5,22 @@
 #include "KeywordSearch.h"
 #include "MessageBox.h"
 #include "OnlineLinks.h"
+#include "StartupTrace.h"
 #include "WindowFont.h"
 #include "orvessa_settings.h"
+#include "ScreenScale.h"
 #include "res.h"
 #include "ui_Unit1.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QScreen>
+#include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <iterator>
 #include <new>
 
@@ -37,11 +42,22 @@ SkinSettings WindowSkin()
                              SystemMenu}};
 }
 
+// The nine sizes of the definition and, for desktops scaled above 100 %,
+// twice the two largest: the window manager picks the size it draws. Each is
+// read as PNG outright: left to find the format itself, Qt first loads every
+// image plugin installed to ask each whether it reads PNG, which costs more
+// than all the rest of the window's pictures.
 QIcon ProgramIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 64})
-        icon.addPixmap(QPixmap(QStringLiteral(":/assets/icon-%1.png").arg(size)));
+    for (const char *name : {"icon-16", "icon-32", "icon-48", "icon-64", "icon-48@2x", "icon-64@2x"}) {
+        QImageReader reader(QStringLiteral(":/assets/%1.png").arg(QLatin1String(name)), "png");
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read();
+        // Each file stands as the size it is, not as a scaled smaller one.
+        image.setDevicePixelRatio(1);
+        icon.addPixmap(QPixmap::fromImage(std::move(image)));
+    }
     return icon;
 }
 
@@ -91,10 +107,20 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(WindowFont());
+    StartupMark("window font set");
     setWindowIcon(ProgramIcon());
-    SkinData1.apply(*this);
+    StartupMark("icons decoded");
     ui->setupUi(this);
-    move(screen()->availableVirtualGeometry().center() - rect().center());
+    StartupMark("widgets built, banner decoded");
+    const qreal scale = screen()->devicePixelRatio();
+    if (scale > 1)
+        ui->Image1->setPixmap(PixmapForScale(QStringLiteral(":/assets/banner.jpg"), ui->Image1->size(), scale));
+    // The skin last, in one pass over the finished window: a component made
+    // under a styled window goes through the style sheet for every setting
+    // the definition gives it, which costs more than the whole pass.
+    SkinData1.apply(*this);
+    StartupMark("skin applied");
+    move(CentredFramePosition(size(), screen()->availableVirtualGeometry()));
 
     ADOTable1.addText(DesignedQueryText);
     ADOQuery1.addText(DesignedQueryText);
@@ -128,6 +154,7 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
                              static_cast<QWidget *>(ui->Label15)})
         watched->installEventFilter(this);
 
+    StartupMark("handlers bound");
     FormCreate();
 }
 
@@ -141,12 +168,15 @@ void TForm1::FormCreate()
         DeleteWorkingDatabase(WorkingDatabasePath());
         ExtractResourceToFile(source_.resourceName, source_.resourceType, WorkingDatabasePath());
         workingFile_.acquire(WorkingDatabasePath());
+        StartupMark("resource written out");
         ADOConnection1.setConnectionString(WorkingConnectionString(WorkingDatabasePath()).toStdString());
         OpenQuery(DesignedQueryText);
         ShowCountText();
+        StartupMark("connection opened, first query");
         // The click's handler itself, so that what it raises meets this guard.
         Button_RefreshClick();
         HookGrid();
+        StartupMark("list query, grid filled");
     } catch (...) {
         ShowMessage(QStringLiteral("程序发生未知错误,请联系客服！"));
     }
@@ -301,13 +331,21 @@ void TForm1::HookGrid()
     // Until now the grid handled its events itself; an event filter that
     // returns false hands an event on to exactly that handling.
     OldGridWnd = [](QObject *, QEvent *) { return false; };
-    ui->DBGrid1->installEventFilter(this);
-    ui->DBGrid1->viewport()->installEventFilter(this);
+    // The scroll bars belong to the grid's window too: a turn of the wheel
+    // over them moves the current row like one over the cells.
+    for (QWidget *part : GridWindowParts())
+        part->installEventFilter(this);
+}
+
+std::array<QWidget *, 4> TForm1::GridWindowParts() const
+{
+    DBGrid *grid = ui->DBGrid1;
+    return {grid, grid->viewport(), grid->verticalScrollBar(), grid->horizontalScrollBar()};
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (OldGridWnd && (watched == ui->DBGrid1 || watched == ui->DBGrid1->viewport())) {
+    if (OldGridWnd && std::ranges::count(GridWindowParts(), watched) != 0) {
         try {
             return GridWindowProc(watched, event);
         } catch (...) {
@@ -326,18 +364,24 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-// The default button: Enter reaches the window when the focused control leaves
-// it unused. Enter on a focused button is that button's (as on Windows), and a
-// default button out of sight or disabled takes no Enter.
+// Enter reaches the window when the focused control leaves it unused. A
+// focused button uses it itself, as on Windows: it clicks that button, default
+// button or not (Qt's buttons outside a dialog leave it unused). Otherwise the
+// default button takes it, unless it is out of sight or disabled.
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    QPushButton *search = ui->Button_Search;
-    if (enter && plain && search->isDefault() && search->isVisible() && search->isEnabled()
-        && !qobject_cast<QAbstractButton *>(focusWidget())) {
-        search->click();
-        return;
+    if (enter && plain) {
+        QPushButton *search = ui->Button_Search;
+        if (auto *focused = qobject_cast<QAbstractButton *>(focusWidget())) {
+            focused->click();
+            return;
+        }
+        if (search->isDefault() && search->isVisible() && search->isEnabled()) {
+            search->click();
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }

@@ -2,6 +2,8 @@
 // main window and the message loop, and the end of the run in its order.
 
 #include "Application.h"
+#include "ScreenScale.h"
+#include "StartupTrace.h"
 #include "Unit1.h"
 #include "orvessa_settings.h"
 
@@ -12,24 +14,25 @@
 int main(int, char *argv[])
 {
     // The program reads no command line: Qt is handed the program's name only.
+    StartupMark("main");
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
-    // The window is laid out in fixed pixels and is not rescaled for the
-    // screen's DPI.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 #ifdef _WIN32
     // For the whole run, on the one thread that runs it.
     OleInitialize(nullptr);
 #endif
     int result = 0;
     {
-        Application application(qtArgc, qtArgv);
-        Application::setApplicationDisplayName(QStringLiteral("Orvessa"));
+        const auto application = StartApplicationFitting(qtArgc, qtArgv, TForm1::ClientSize);
+        Application::setTitle(QStringLiteral("Orvessa"));
         // Docks and task switchers find the installed desktop entry, its name
         // and icon, by this id.
         Application::setDesktopFileName(QString::fromLatin1(orvessa::settings::ApplicationId));
+        StartupMark("Qt started");
         CreateForm1();
+        TraceUntilFirstPaint(*Form1);
         Form1->show();
+        StartupMark("window shown");
         result = Application::exec();
 
         delete Form1;

@@ -9,7 +9,13 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
   mdbtools mdbtools-dev libsqlite3-dev libssl-dev
   libgtest-dev libbenchmark-dev
-  fonts-wqy-zenhei xvfb xauth imagemagick
+  fonts-wqy-zenhei xvfb xauth imagemagick qt6-translations-l10n
+  # OpenCC's dictionary, which the LIKE folding of traditional characters is checked against.
+  opencc
+  # The window as the desktop sees it: a window manager, properties, keys.
+  openbox x11-xserver-utils xdotool
+  # The start-up benchmark reads the X server.
+  libxcb1-dev libxcb-damage0-dev
   g++-mingw-w64-x86-64-posix  # the Windows syntax check of crypto/, data/ and app/
   # Installing and packaging, and the checks of both.
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian libxml2-utils
