@@ -26,7 +26,13 @@ QString WorkingDatabasePath(const QString &folder)
 
 QString WorkingConnectionString(const QString &path)
 {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path
+    // A value that holds ';' or a quote goes in double quotes, each '"' in it
+    // doubled, as connection strings quote values: otherwise a folder named
+    // "x;Data Source=..." would point the connection at another file.
+    QString value = path;
+    if (value.contains(u';') || value.contains(u'"') || value.contains(u'\''))
+        value = u'"' + value.replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + value
          + QStringLiteral(";Persist Security Info=False");
 }
 

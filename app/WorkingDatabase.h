@@ -15,6 +15,8 @@ QString WorkingDatabaseFolder();
 // Empty when the folder is: no file is ever written at the root.
 QString WorkingDatabasePath(const QString &folder);
 
+// "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<path>;Persist Security Info=False",
+// the path quoted only when it holds ';' or a quote.
 QString WorkingConnectionString(const QString &path);
 
 // Removes the file at `path`, or the link found there (never what it points

@@ -310,6 +310,35 @@ private slots:
         QCOMPARE(window.panel(0), QStringLiteral("共375条信息"));
     }
 
+    // A runtime folder whose name reads like a connection string: the window
+    // opens the file it wrote there, not one the name points at.
+    void startup_folderNamedLikeAConnectionString_opensTheFileItWrote_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("another Data Source") << QStringLiteral("x;Data Source=");
+        QTest::newRow("a semicolon alone") << QStringLiteral(";");
+    }
+    void startup_folderNamedLikeAConnectionString_opensTheFileItWrote()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir temporary;
+        // "x;Data Source=" followed by the absolute path of a folder holding another database.
+        const QString planted = temporary.path() + QStringLiteral("/planted");
+        const QString folder = temporary.path() + u'/' + name + (name.endsWith(u'=') ? planted : QString());
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir().mkpath(planted));
+        QFile other(planted + QStringLiteral("/_.dll"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write(FixtureBytes(QStringLiteral("small")));
+        other.close();
+        StartedWindow window(QStringLiteral("synth375"), folder);
+        QVERIFY(window.log.messages.isEmpty());
+        QCOMPARE(window.panel(0), QStringLiteral("共375条信息"));
+        window.form().close();
+        QVERIFY(!QFileInfo::exists(window.workingPath()));
+        QCOMPARE(Read(planted + QStringLiteral("/_.dll")), FixtureBytes(QStringLiteral("small")));
+    }
+
     void close_byButtonOrCloseBox_closesOnceAndDeletesTheWorkingFile_data()
     {
         QTest::addColumn<bool>("byButton");

@@ -3,6 +3,7 @@
 
 #include "WorkingDatabase.h"
 #include "res.h"
+#include "data/ConnectionString.h"
 
 #include <QDir>
 #include <QFile>
@@ -223,6 +224,20 @@ TEST(WorkingDatabasePath, isTheFolderTheSeparatorAndTheName)
     EXPECT_EQ(WorkingConnectionString(QStringLiteral("/run/user/1000/_.dll")),
               QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/run/user/1000/_.dll;"
                              "Persist Security Info=False"));
+}
+
+// Whatever the folder is called, the connection string names exactly the
+// working file: the data layer reads back the path that went in.
+TEST(WorkingConnectionString, namesThePathWhateverItHolds)
+{
+    for (const QString &path : {QStringLiteral("/run/user/1000/_.dll"), QStringLiteral("/tmp/数据 库/_.dll"),
+                                QStringLiteral("/tmp/;/_.dll"),
+                                QStringLiteral("/tmp/x;Data Source=/tmp/other.mdb;Persist Security Info=True/_.dll"),
+                                QStringLiteral("/tmp/say \"hi\";/_.dll"), QStringLiteral("/tmp/it's/_.dll"),
+                                QStringLiteral("/tmp/\"/_.dll"), QStringLiteral("/tmp/ends in a blank /_.dll")}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(orvessa::data::dataSourceOf(WorkingConnectionString(path).toStdString()), path.toStdString());
+    }
 }
 
 TEST(WorkingDatabaseFolder, isTheUsersPrivateRuntimeFolder)
