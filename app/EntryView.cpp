@@ -19,12 +19,24 @@ QString EntryText(std::string_view content) {
     return QString::fromStdString(AnsiToUtf8(plain)).remove(QStringLiteral("<br>"), Qt::CaseSensitive);
 }
 
+namespace {
+
+// A separator of either system, a drive or a step out of the folder: the name
+// would lead the lookup out of the picture folder.
+bool HasPathParts(const QString &name) {
+    return name.contains(u'/') || name.contains(u'\\') || name.contains(u':') || name == u"." || name == u"..";
+}
+
+} // namespace
+
 QString PicturePath(const QString &pictureName) {
+    if (HasPathParts(pictureName))
+        return {};
     return QCoreApplication::applicationDirPath() + QStringLiteral("/images/") + pictureName;
 }
 
 bool IsPictureFile(const QString &path) {
-    return QFileInfo(path).isFile();
+    return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
 QString WholeText(const QPlainTextEdit &memo) {

@@ -19,10 +19,12 @@ inline constexpr int PictureField = 4; // 图片, a bare file name
 QString EntryText(std::string_view content);
 
 // The executable's folder, "images/" and the stored picture name as it stands.
+// Empty for a name with path parts ('/', '\\', a drive's ':', "." or ".."),
+// which names no picture: it is not looked up at all.
 QString PicturePath(const QString &pictureName);
 
-// Only a regular file is shown: a missing name, or a folder of that name (as
-// for an empty name), is not.
+// Only a regular file is shown: an empty path, a missing name, or a folder of
+// that name (as for an empty name), is not.
 bool IsPictureFile(const QString &path);
 
 // The memo's whole text as it holds it, line breaks as "\n". Unlike Qt's own
