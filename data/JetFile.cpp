@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/JetText.h"
+#include "data/LibmdbOutput.h"
 
 #include <glib.h>  // before mdbtools.h, which declares C templates otherwise
 #include <mdbtools.h>
@@ -144,6 +145,7 @@ struct JetFile::Impl {
 
 JetFile::JetFile(std::string path, int fd) : impl_(std::make_unique<Impl>())
 {
+    const LibmdbOutputMuted muted;
     Impl &d = *impl_;
     d.path = std::move(path);
     struct stat status {};
@@ -173,7 +175,11 @@ JetFile::JetFile(std::string path, int fd) : impl_(std::make_unique<Impl>())
         throw std::system_error(errno, std::generic_category(), "dup");
 }
 
-JetFile::~JetFile() = default;
+JetFile::~JetFile()
+{
+    const LibmdbOutputMuted muted;
+    impl_.reset();
+}
 
 // The catalog is the table MSysObjects, whose definition is on page 2. It is
 // read here like any table rather than with mdb_read_catalog, which loops
@@ -181,6 +187,7 @@ JetFile::~JetFile() = default;
 // entries whenever it is called again.
 WorkingTable JetFile::readTable(std::string_view name)
 {
+    const LibmdbOutputMuted muted;
     Impl &d = *impl_;
     const WorkingTable catalog = d.readTableAt(d.catalogEntry(), "目录", false);
     const auto columnOf = [&](const char *wanted) {
