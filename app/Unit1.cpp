@@ -139,14 +139,22 @@ void TForm1::FormCreate()
         ProductTitle = QStringLiteral("Orvessa");
         setWindowTitle(ProductTitle + u' ' + ui->Edit_SoftVer->text());
         DeleteWorkingDatabase(WorkingDatabasePath());
-        ExtractResourceToFile(source_.resourceName, source_.resourceType, WorkingDatabasePath());
-        workingFile_.acquire(WorkingDatabasePath());
+        // Held from before its first byte until close: written, opened and
+        // deleted through the one open file.
+        ExtractResourceToFile(source_.resourceName, source_.resourceType, WorkingDatabasePath(), workingFile_);
+        runningCopy_.listen(source_.workingFolder(), this);
         ADOConnection1.setConnectionString(WorkingConnectionString(WorkingDatabasePath()).toStdString());
+        ADOConnection1.setOpenFile(WorkingDatabasePath().toStdString(), workingFile_.descriptor());
         OpenQuery(DesignedQueryText);
         ShowCountText();
         // The click's handler itself, so that what it raises meets this guard.
         Button_RefreshClick();
         HookGrid();
+    } catch (const WorkingFileInUse &) {
+        // Another copy runs: its window comes forward instead of this one.
+        handedOver_ = AskRunningCopyToShow(source_.workingFolder());
+        if (!handedOver_)
+            ShowMessage(QStringLiteral("程序发生未知错误,请联系客服！"));
     } catch (...) {
         ShowMessage(QStringLiteral("程序发生未知错误,请联系客服！"));
     }
@@ -155,6 +163,7 @@ void TForm1::FormCreate()
 void TForm1::FormClose()
 {
     ADOConnection1.close();
+    runningCopy_.close();
     workingFile_.removeFile(WorkingDatabasePath());
 }
 

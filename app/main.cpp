@@ -2,6 +2,7 @@
 // main window and the message loop, and the end of the run in its order.
 
 #include "Application.h"
+#include "TerminationSignals.h"
 #include "Unit1.h"
 
 #ifdef _WIN32
@@ -24,9 +25,20 @@ int main(int, char *argv[])
     {
         Application application(qtArgc, qtArgv);
         Application::setApplicationDisplayName(QStringLiteral("Orvessa"));
+        // A signal closes what is open: a message box of start-up first, then the window.
+        const TerminationSignals termination([] {
+            if (QWidget *box = QApplication::activeModalWidget())
+                box->close();
+            if (Form1 && Form1->isVisible())
+                Form1->close();
+        });
         CreateForm1();
-        Form1->show();
-        result = Application::exec();
+        if (termination.received())
+            Form1->close(); // never shown, but closed as 退出 closes it
+        else if (!Form1->handedOver()) {
+            Form1->show();
+            result = Application::exec();
+        }
 
         delete Form1;
         Form1 = nullptr;

@@ -41,6 +41,18 @@ HeldFile::HeldFile(std::string path) : path_(std::move(path))
     }
 }
 
+HeldFile::HeldFile(std::string path, int descriptor) : path_(std::move(path))
+{
+    fd_ = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (fd_ < 0)
+        throw unreadable(path_, std::strerror(errno));
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd_);
+        throw unreadable(path_, "这不是普通文件");
+    }
+}
+
 HeldFile::~HeldFile() { ::close(fd_); }
 
 } // namespace orvessa::data
