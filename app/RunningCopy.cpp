@@ -40,10 +40,11 @@ bool AskRunningCopyToShow(const QString &folder, int waitMs)
         if (socket.waitForConnected(left())) {
             socket.write(ShowRequest);
             socket.waitForBytesWritten(left());
-            while (!socket.canReadLine() && socket.waitForReadyRead(left())) {
-            }
-            if (socket.canReadLine())
-                return socket.readLine() == ShownAnswer;
+            QByteArray answer;
+            while (!answer.contains('\n') && socket.waitForReadyRead(left()))
+                answer += socket.readAll();
+            if (answer.contains('\n'))
+                return answer == ShownAnswer;
         }
         // Not listening yet: the running copy may be between taking its file
         // and opening its socket.
@@ -56,7 +57,6 @@ RunningCopyListener::RunningCopyListener()
 {
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *request = server_.nextPendingConnection()) {
-            request->setReadBufferSize(sizeof ShowRequest);
             connect(request, &QLocalSocket::disconnected, request, &QObject::deleteLater);
             connect(request, &QLocalSocket::readyRead, this, [this, request] { answer(request); });
             answer(request);
@@ -89,9 +89,13 @@ void RunningCopyListener::close()
 
 void RunningCopyListener::answer(QLocalSocket *request)
 {
-    if (!request->canReadLine())
+    // The request so far, kept with its socket until its line is whole.
+    const QByteArray received = request->property("received").toByteArray() + request->readAll();
+    if (!received.contains('\n') && received.size() < int(sizeof ShowRequest)) {
+        request->setProperty("received", received);
         return;
-    if (request->readLine() == ShowRequest && window_) {
+    }
+    if (received == ShowRequest && window_) {
         window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
         window_->show();
         window_->raise();
