@@ -2,11 +2,33 @@
 
 #include "MessageBox.h"
 
+#include <QLibraryInfo>
+
 #include <exception>
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    if (qtTexts_.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&qtTexts_);
+}
+
+namespace {
+QString &Title()
+{
+    static QString title;
+    return title;
+}
+} // namespace
+
+void Application::setTitle(const QString &title)
+{
+    Title() = title;
+}
+
+QString Application::title()
+{
+    return Title();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

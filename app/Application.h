@@ -4,12 +4,24 @@
 // the program goes on.
 
 #include <QApplication>
+#include <QTranslator>
 
 class Application : public QApplication {
 public:
     Application(int &argc, char **argv);
+
+    // The application title, the caption of every message box. Qt's own
+    // display name stays unset: Qt would append it to every window title that
+    // the desktop shows.
+    static void setTitle(const QString &title);
+    static QString title();
     // The last resort, where Qt dispatches events.
     bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    // Qt's own texts (context menus, the message box's button) in Simplified
+    // Chinese whatever the user's locale, like every text of the program.
+    QTranslator qtTexts_;
 };
 
 // Shows the exception being handled (call it inside a catch block) in the

@@ -29,10 +29,19 @@ bool HasPathParts(const QString &name) {
 
 } // namespace
 
+QString PictureFolder(const QString &programFolder) {
+    const QString beside = programFolder + QStringLiteral("/images/");
+    if (QFileInfo(beside).isDir())
+        return beside;
+    // Resolved by the file system, not here, so that a prefix reached through
+    // a symbolic link still finds its own share/.
+    return programFolder + QStringLiteral("/../share/orvessa/images/");
+}
+
 QString PicturePath(const QString &pictureName) {
     if (HasPathParts(pictureName))
         return {};
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/images/") + pictureName;
+    return PictureFolder(QCoreApplication::applicationDirPath()) + pictureName;
 }
 
 bool IsPictureFile(const QString &path) {

@@ -18,9 +18,15 @@ inline constexpr int PictureField = 4; // 图片, a bare file name
 // deciphered gives the empty text.
 QString EntryText(std::string_view content);
 
-// The executable's folder, "images/" and the stored picture name as it stands.
-// Empty for a name with path parts ('/', '\\', a drive's ':', "." or ".."),
-// which names no picture: it is not looked up at all.
+// Where the pictures of a program in `programFolder` lie: images/ beside it;
+// only when no such folder exists, ../share/orvessa/images/ from there, as an
+// install into a prefix lays them out. Ends in "/". No absolute path is built
+// in, so the build folder, a staged or moved prefix and /usr all find theirs.
+QString PictureFolder(const QString &programFolder);
+
+// The picture folder of the running program and the stored picture name as
+// it stands. Empty for a name with path parts ('/', '\\', a drive's ':', "."
+// or ".."), which names no picture: it is not looked up at all.
 QString PicturePath(const QString &pictureName);
 
 // Only a regular file is shown: an empty path, a missing name, or a folder of

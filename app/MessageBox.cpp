@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
-#include <QGuiApplication>
+#include "Application.h"
+
 #include <QMessageBox>
 
 namespace {
@@ -19,7 +20,7 @@ void ShowMessage(const QString &text, MessageKind kind)
     }
     // No parent: the box is centred on the screen, also before the window shows.
     QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
+                    Application::title(), text, QMessageBox::Ok);
     box.exec();
 }
 

@@ -1,5 +1,7 @@
 #include "PicturePane.h"
 
+#include "ScreenScale.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -49,6 +51,19 @@ PicturePane::PicturePane(QWidget *parent)
 PicturePane::~PicturePane() = default;
 
 bool PicturePane::Navigate(const QString &path) {
+    const QString sharp = PictureFileForScale(path, devicePixelRatioF());
+    if (sharp != path && readPicture(sharp))
+        frameScale_ = 2;
+    else if (readPicture(path))
+        frameScale_ = 1;
+    else
+        return false;
+    location_ = path;
+    update();
+    return true;
+}
+
+bool PicturePane::readPicture(const QString &path) {
     // Only a regular file: opening a pipe or a device could block the window.
     if (!QFileInfo(path).isFile())
         return false;
@@ -84,8 +99,6 @@ bool PicturePane::Navigate(const QString &path) {
         connect(movie_.get(), &QMovie::frameChanged, this, [this] { update(); });
         movie_->start();
     }
-    location_ = path;
-    update();
     return true;
 }
 
@@ -99,7 +112,7 @@ QImage PicturePane::currentFrame() const {
 }
 
 QRect PicturePane::pictureRect() const {
-    const QSize own = currentFrame().size();
+    const QSize own = currentFrame().size() / frameScale_;
     if (own.isEmpty())
         return {};
     const QRect area = contentsRect();

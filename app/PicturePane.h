@@ -3,6 +3,8 @@
 // file, an animated GIF moving, scaled down to fit when larger than the pane
 // (never up) and centred. It keeps showing a picture until it is given
 // another, and takes the keyboard focus like any control of the window.
+// On a screen scaled above 100 % it reads the picture's twice-size sibling
+// where there is one and shows it at the picture's own size, sharp.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -16,6 +18,8 @@ class QMovie;
 
 class PicturePane : public QWidget {
     Q_OBJECT
+    // Readable from outside the program's own code, by the install tests.
+    Q_PROPERTY(QString location READ location)
 public:
     explicit PicturePane(QWidget *parent = nullptr);
     ~PicturePane() override;
@@ -27,7 +31,8 @@ public:
     // The path last shown; empty while the pane has shown nothing.
     QString location() const { return location_; }
     bool isAnimated() const { return movie_ != nullptr; }
-    // The frame on show, at the picture's own size.
+    // The frame on show, as decoded: twice the picture's size when read from
+    // the twice-size file.
     QImage currentFrame() const;
     // Where the frame is drawn: the picture's own size, or scaled down to fit
     // the pane keeping its proportions, centred.
@@ -37,8 +42,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    bool readPicture(const QString &file);
+
     QString location_;
     QImage still_;
+    // 2 for a frame read from the twice-size file, else 1.
+    int frameScale_ = 1;
     // An animated picture plays from its own copy of the file's bytes, so it
     // goes on moving whatever later happens to the file.
     QByteArray movieBytes_;

@@ -7,6 +7,7 @@
 #include "OnlineLinks.h"
 #include "WindowFont.h"
 #include "orvessa_settings.h"
+#include "ScreenScale.h"
 #include "res.h"
 #include "ui_Unit1.h"
 
@@ -14,8 +15,10 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <iterator>
 #include <new>
 
@@ -37,11 +40,17 @@ SkinSettings WindowSkin()
                              SystemMenu}};
 }
 
+// The nine sizes of the definition and, for desktops scaled above 100 %,
+// twice the two largest: the window manager picks the size it draws.
 QIcon ProgramIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 64})
-        icon.addPixmap(QPixmap(QStringLiteral(":/assets/icon-%1.png").arg(size)));
+    for (const char *name : {"icon-16", "icon-32", "icon-48", "icon-64", "icon-48@2x", "icon-64@2x"}) {
+        QImage image(QStringLiteral(":/assets/%1.png").arg(QLatin1String(name)));
+        // Each file stands as the size it is, not as a scaled smaller one.
+        image.setDevicePixelRatio(1);
+        icon.addPixmap(QPixmap::fromImage(std::move(image)));
+    }
     return icon;
 }
 
@@ -94,7 +103,10 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
     setWindowIcon(ProgramIcon());
     SkinData1.apply(*this);
     ui->setupUi(this);
-    move(screen()->availableVirtualGeometry().center() - rect().center());
+    const qreal scale = screen()->devicePixelRatio();
+    if (scale > 1)
+        ui->Image1->setPixmap(PixmapForScale(QStringLiteral(":/assets/banner.jpg"), ui->Image1->size(), scale));
+    move(CentredFramePosition(size(), screen()->availableVirtualGeometry()));
 
     ADOTable1.addText(DesignedQueryText);
     ADOQuery1.addText(DesignedQueryText);
@@ -310,13 +322,21 @@ void TForm1::HookGrid()
     // Until now the grid handled its events itself; an event filter that
     // returns false hands an event on to exactly that handling.
     OldGridWnd = [](QObject *, QEvent *) { return false; };
-    ui->DBGrid1->installEventFilter(this);
-    ui->DBGrid1->viewport()->installEventFilter(this);
+    // The scroll bars belong to the grid's window too: a turn of the wheel
+    // over them moves the current row like one over the cells.
+    for (QWidget *part : GridWindowParts())
+        part->installEventFilter(this);
+}
+
+std::array<QWidget *, 4> TForm1::GridWindowParts() const
+{
+    DBGrid *grid = ui->DBGrid1;
+    return {grid, grid->viewport(), grid->verticalScrollBar(), grid->horizontalScrollBar()};
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (OldGridWnd && (watched == ui->DBGrid1 || watched == ui->DBGrid1->viewport())) {
+    if (OldGridWnd && std::ranges::count(GridWindowParts(), watched) != 0) {
         try {
             return GridWindowProc(watched, event);
         } catch (...) {
@@ -335,18 +355,24 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-// The default button: Enter reaches the window when the focused control leaves
-// it unused. Enter on a focused button is that button's (as on Windows), and a
-// default button out of sight or disabled takes no Enter.
+// Enter reaches the window when the focused control leaves it unused. A
+// focused button uses it itself, as on Windows: it clicks that button, default
+// button or not (Qt's buttons outside a dialog leave it unused). Otherwise the
+// default button takes it, unless it is out of sight or disabled.
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    QPushButton *search = ui->Button_Search;
-    if (enter && plain && search->isDefault() && search->isVisible() && search->isEnabled()
-        && !qobject_cast<QAbstractButton *>(focusWidget())) {
-        search->click();
-        return;
+    if (enter && plain) {
+        QPushButton *search = ui->Button_Search;
+        if (auto *focused = qobject_cast<QAbstractButton *>(focusWidget())) {
+            focused->click();
+            return;
+        }
+        if (search->isDefault() && search->isVisible() && search->isEnabled()) {
+            search->click();
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -38,6 +39,9 @@ class TForm1 : public QWidget {
 public:
     explicit TForm1(DatabaseSource source = {}, QWidget *parent = nullptr);
     ~TForm1() override;
+
+    // As the window definition gives it, in pixels at 100 %.
+    static constexpr QSize ClientSize{665, 656};
 
     // The components without a place on the screen.
     orvessa::data::Connection ADOConnection1;
@@ -87,6 +91,7 @@ private:
     void OpenLinkOf(const QWidget *control);
     void ShowCountText();
     void HookGrid();
+    std::array<QWidget *, 4> GridWindowParts() const;
     bool GridWindowProc(QObject *watched, QEvent *event);
 
     std::unique_ptr<Ui::TForm1> ui;

@@ -2,8 +2,10 @@
 // main window and the message loop, and the end of the run in its order.
 
 #include "Application.h"
+#include "ScreenScale.h"
 #include "TerminationSignals.h"
 #include "Unit1.h"
+#include "orvessa_settings.h"
 
 #ifdef _WIN32
 #include <ole2.h>
@@ -14,17 +16,17 @@ int main(int, char *argv[])
     // The program reads no command line: Qt is handed the program's name only.
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
-    // The window is laid out in fixed pixels and is not rescaled for the
-    // screen's DPI.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 #ifdef _WIN32
     // For the whole run, on the one thread that runs it.
     OleInitialize(nullptr);
 #endif
     int result = 0;
     {
-        Application application(qtArgc, qtArgv);
-        Application::setApplicationDisplayName(QStringLiteral("Orvessa"));
+        const auto application = StartApplicationFitting(qtArgc, qtArgv, TForm1::ClientSize);
+        Application::setTitle(QStringLiteral("Orvessa"));
+        // Docks and task switchers find the installed desktop entry, its name
+        // and icon, by this id.
+        Application::setDesktopFileName(QString::fromLatin1(orvessa::settings::ApplicationId));
         // A signal closes what is open: a message box of start-up first, then the window.
         const TerminationSignals termination([] {
             if (QWidget *box = QApplication::activeModalWidget())

@@ -5,22 +5,32 @@ set -euo pipefail
 cd "$(dirname "$0")"
 font=$(fc-match -f '%{file}' 'WenQuanYi Zen Hei')
 
-# Banner: 665 x 130, drawn unscaled at the top of the window.
-convert -size 665x130 gradient:'#1f4e5a'-'#6fa8a0' \
-  -fill '#f4efe1' -stroke none -draw 'circle 600,65 600,5' \
-  -fill '#1f4e5a' -draw 'circle 600,65 600,25' \
-  -fill '#f4efe1' -draw 'circle 600,65 600,55' \
-  -font "$font" -fill '#f4efe1' -pointsize 40 -annotate +32+66 'Orvessa' \
-  -pointsize 22 -annotate +34+104 '经穴参考 · 三百七十五穴' \
-  -quality 92 -strip banner.jpg
+# Banner: 665 x 130, drawn unscaled at the top of the window; banner@2x.jpg is
+# the same drawing at twice the size, for screens scaled above 100 %.
+banner() { # SCALE FILE
+  local s=$1
+  convert -size $((665 * s))x$((130 * s)) gradient:'#1f4e5a'-'#6fa8a0' \
+    -fill '#f4efe1' -stroke none -draw "circle $((600 * s)),$((65 * s)) $((600 * s)),$((5 * s))" \
+    -fill '#1f4e5a' -draw "circle $((600 * s)),$((65 * s)) $((600 * s)),$((25 * s))" \
+    -fill '#f4efe1' -draw "circle $((600 * s)),$((65 * s)) $((600 * s)),$((55 * s))" \
+    -font "$font" -fill '#f4efe1' -pointsize $((40 * s)) -annotate +$((32 * s))+$((66 * s)) 'Orvessa' \
+    -pointsize $((22 * s)) -annotate +$((34 * s))+$((104 * s)) '经穴参考 · 三百七十五穴' \
+    -quality 92 -strip "$2"
+}
+banner 1 banner.jpg
+banner 2 banner@2x.jpg
 
-# Icon master: a disc with a point in its centre, drawn large and reduced.
-convert -size 256x256 xc:none -fill '#1f4e5a' -draw 'roundrectangle 8,8 247,247 48,48' \
-  -fill '#f4efe1' -draw 'circle 128,128 128,40' \
-  -fill '#b23a2e' -draw 'circle 128,128 128,96' icon-master.png
+# Icon master: icon.svg (a disc with a point in its centre), drawn large and
+# reduced. The build draws the icon theme's sizes from the same source.
+rsvg-convert --width 256 --height 256 --output icon-master.png icon.svg
 
 for size in 16 32 48 64; do
   convert icon-master.png -resize ${size}x${size} PNG32:icon-$size.png
+done
+# Twice the two largest, for desktops scaled above 100 % (twice the smaller
+# two are the 32 and 64 above).
+for size in 48 64; do
+  convert icon-master.png -resize $((2 * size))x$((2 * size)) PNG32:icon-$size@2x.png
 done
 
 # Nine images: 16 and 32 in 16 colours; 16, 32, 48 in 256 colours; 16, 32, 48, 64 in 32-bit colour.

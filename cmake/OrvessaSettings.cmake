@@ -11,6 +11,20 @@ endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/OrvessaLinks.cmake OPTIONAL)
 
+# How the desktop and the packages name the program and its vendor.
+set(ORVESSA_APP_ID "example.kelmora.orvessa" CACHE STRING
+    "Reverse-DNS application id: the desktop entry's, the icon's and the AppStream file's name")
+set(ORVESSA_HOMEPAGE "https://www.kelmora.example/" CACHE STRING
+    "The product's home page, named by the packages and the AppStream file")
+set(ORVESSA_PACKAGE_MAINTAINER "Kelmora Software <packages@kelmora.example>" CACHE STRING
+    "Maintainer of the Debian packages: a name and an e-mail address in angle brackets")
+
+# Lower case letters, digits and underscores, in dot-separated parts that do
+# not start with a digit: a name every desktop and AppStream accept.
+if(NOT ORVESSA_APP_ID MATCHES "^[a-z][a-z0-9_]*(\\.[a-z_][a-z0-9_]*)+$")
+  message(FATAL_ERROR "ORVESSA_APP_ID must be a reverse-DNS name such as com.example.orvessa, got '${ORVESSA_APP_ID}'")
+endif()
+
 configure_file(${CMAKE_CURRENT_LIST_DIR}/orvessa_settings.h.in
                ${CMAKE_BINARY_DIR}/generated/orvessa_settings.h @ONLY)
 add_library(orvessa_settings INTERFACE)

@@ -53,23 +53,25 @@ Decoded decode(const unsigned char *p, std::size_t available)
 // text lives; the few supplementary mappings are looked up in the sorted pairs.
 struct FoldLookup {
     std::array<std::uint16_t, 0x10000> bmp;
-    // By the lead byte of a three-byte sequence (E0 to EF): whether nothing in
-    // its 4,096 code points folds, as for the Chinese characters (E4 to E9).
-    std::array<bool, 16> blockUnchanged;
+    // One bit per code point of the plane: whether it folds to something else.
+    // Eight kilobytes stay in the first-level cache where the table would not,
+    // and nearly every Chinese character of a text is one that stays.
+    std::array<std::uint64_t, 0x10000 / 64> changes;
 
     FoldLookup()
     {
         for (std::uint32_t cp = 0; cp < 0x10000; ++cp)
             bmp[cp] = static_cast<std::uint16_t>(cp);
-        blockUnchanged.fill(true);
+        changes.fill(0);
         for (std::size_t i = 0; i < kFoldPairCount && kFoldPairs[i].from < 0x10000; ++i) {
             const FoldPair pair = kFoldPairs[i];
             bmp[pair.from] = pair.to == kDropped ? kDroppedInTable
                                                  : static_cast<std::uint16_t>(pair.to);
-            if (pair.from >= 0x800)
-                blockUnchanged[pair.from >> 12] = false;
+            changes[pair.from / 64] |= std::uint64_t{1} << (pair.from % 64);
         }
     }
+
+    bool folds(std::uint32_t cp) const { return changes[cp / 64] >> (cp % 64) & 1; }
 
     std::uint32_t fold(std::uint32_t cp) const
     {
@@ -113,10 +115,16 @@ std::size_t foldInto(std::string_view utf8, char *out)
             *write++ = kAscii.map[*p++];
             continue;
         }
-        // E1 to EC: three-byte sequences without the special ranges of E0 and ED.
-        if (*p >= 0xE1 && *p <= 0xEC && table.blockUnchanged[*p & 0x0F] && end - p >= 3
-            && isContinuation(p[1]) && isContinuation(p[2])) {
-            write = std::copy(p, p + 3, write);
+        // E1 to EC: three-byte sequences without the special ranges of E0 and ED,
+        // where the Chinese characters lie. Nothing in them is dropped (the
+        // dropped marks take two bytes), so the table's value is the folded
+        // character itself.
+        if (*p >= 0xE1 && *p <= 0xEC && end - p >= 3 && isContinuation(p[1]) && isContinuation(p[2])) {
+            const std::uint32_t cp = (*p & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+            if (table.folds(cp))
+                write = encodeUtf8(table.bmp[cp], write);
+            else
+                write = std::copy(p, p + 3, write);
             p += 3;
             continue;
         }

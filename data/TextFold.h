@@ -1,7 +1,8 @@
 #pragma once
 // The folded form of text that the LIKE comparison works on: both the pattern's
-// literal parts and the values are folded alike, so that case, full-width forms
-// and tone marks make no difference ("hegu" finds "Hégǔ", "ＡＢ" finds "ab").
+// literal parts and the values are folded alike, so that case, full-width forms,
+// tone marks and traditional characters make no difference ("hegu" finds
+// "Hégǔ", "ＡＢ" finds "ab", "魚際" finds "鱼际" and "鱼际" finds "魚際").
 
 #include <string>
 #include <string_view>

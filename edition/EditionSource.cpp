@@ -104,9 +104,10 @@ std::optional<SourceEntry> EditionSourceReader::Next()
             const char escaped = i + 1 < raw[f].size() ? raw[f][++i] : '\0';
             switch (escaped) {
             case 't': value.push_back('\t'); break;
+            case 'r': value.push_back('\r'); break;
             case 'n': value.push_back('\n'); break;
             case '\\': value.push_back('\\'); break;
-            default: Fail(line_, FieldNames[f], "unknown escape: a backslash must start \\t, \\n, \\\\ or a whole \\N");
+            default: Fail(line_, FieldNames[f], "unknown escape: a backslash must start \\t, \\r, \\n, \\\\ or a whole \\N");
             }
         }
         try {

@@ -1,7 +1,9 @@
 #pragma once
 // The edition source: UTF-8 text, a header line naming the five fields, then
-// one entry per line with the fields separated by TAB. Inside a field \t, \n
-// and \\ stand for TAB, line break and backslash; a field of just \N is NULL.
+// one entry per line with the fields separated by TAB. Inside a field \t, \r,
+// \n and \\ stand for TAB, carriage return, line feed and backslash; a field
+// of just \N is NULL. (The shipped edition breaks the lines of its 内容2 with
+// "<br>" and CR LF, written <br>\r\n.)
 
 #include <cstdint>
 #include <filesystem>

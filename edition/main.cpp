@@ -3,6 +3,7 @@
 //
 //   orvessa-edition build [--key KEY] [--raw-content] SOURCE OUT
 //   orvessa-edition synth [--key KEY] N OUT
+//   orvessa-edition --help | --version
 
 #include "EditionBuild.h"
 #include "Jet4PageFile.h"
@@ -18,7 +19,23 @@
 namespace {
 
 constexpr char Usage[] = "usage: orvessa-edition build [--key KEY] [--raw-content] SOURCE OUT\n"
-                         "       orvessa-edition synth [--key KEY] N OUT\n";
+                         "       orvessa-edition synth [--key KEY] N OUT\n"
+                         "       orvessa-edition --help | --version\n";
+
+constexpr char Help[] =
+    "Makes the Jet 4 (Access 2000) editions that Orvessa carries.\n"
+    "\n"
+    "  build SOURCE OUT   write the edition kept as text in SOURCE (five TAB-separated\n"
+    "                     fields a line, a header line first) to the database OUT\n"
+    "  synth N OUT        write a synthetic edition of N entries to OUT\n"
+    "\n"
+    "  --key KEY          encipher the content with KEY (three ASCII digits) instead\n"
+    "                     of the configured content key\n"
+    "  --raw-content      store the content as the source gives it, unenciphered\n"
+    "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n"
+    "\n"
+    "Exit status: 0 done, 1 the edition could not be made, 2 a bad command line.\n";
 
 int UsageError(const std::string &what)
 {
@@ -34,6 +51,14 @@ int main(int argc, char **argv)
     if (argc < 2)
         return UsageError("no command");
     const std::string command = argv[1];
+    if (argc == 2 && command == "--help") {
+        std::cout << Usage << "\n" << Help;
+        return 0;
+    }
+    if (argc == 2 && command == "--version") {
+        std::cout << "orvessa-edition " << ORVESSA_VERSION << "\n";
+        return 0;
+    }
     BuildOptions options{orvessa::settings::ContentKey, false, EditionCreationDate()};
     std::vector<std::string> operands;
     for (int i = 2; i < argc; ++i) {

@@ -9,7 +9,16 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
   mdbtools mdbtools-dev libsqlite3-dev libssl-dev
   libgtest-dev libbenchmark-dev
-  fonts-wqy-zenhei xvfb xauth imagemagick libxcb1-dev
+  fonts-wqy-zenhei xvfb xauth imagemagick qt6-translations-l10n
+  # OpenCC's dictionary, which the LIKE folding of traditional characters is checked against.
+  opencc
+  # The window as the desktop sees it: a window manager, properties, keys.
+  openbox x11-xserver-utils xdotool
+  # Installing and packaging, and the checks of both.
+  librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian libxml2-utils
+  man-db x11-utils
+  # Reading what the X server holds, in the tests of several running copies.
+  libxcb1-dev
 )
 # Node.js and npm may come from outside Debian's packages on these machines.
 command -v npm >/dev/null || packages+=(nodejs npm)

@@ -14,7 +14,7 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         Application application(argc, argv);
-        Application::setApplicationDisplayName(QStringLiteral("Orvessa"));
+        Application::setTitle(QStringLiteral("Orvessa"));
         bool messageShown = false;
         SetMessageSink([&messageShown](const QString &text, MessageKind) {
             std::fprintf(stderr, "%s\n", text.toUtf8().constData());

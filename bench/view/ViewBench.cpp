@@ -195,7 +195,7 @@ BENCHMARK(OursFuzzySearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     Application application(argc, argv);
-    Application::setApplicationDisplayName(QStringLiteral("Orvessa"));
+    Application::setTitle(QStringLiteral("Orvessa"));
     int messages = 0;
     SetMessageSink([&messages](const QString &, MessageKind) { ++messages; });
     benchmark::Initialize(&argc, argv);

@@ -92,8 +92,8 @@ struct Digit {
     P base, middle, tip;
 };
 
-// The right hand from its back, fingers up, thumb on the right; the palm view
-// is its mirror image with the palm's creases.
+// The left hand from its back, fingers up, thumb on the right; the palm view
+// is its mirror image with the palm's creases (the left hand's palm).
 Strokes hand(bool palm)
 {
     const Digit fingers[] = {{{170, 152, 22}, {163, 104, 19}, {158, 64, 17}},
@@ -136,7 +136,8 @@ Strokes hand(bool palm)
 }
 
 // An arm held out to the right with a piece of the trunk on the left; the
-// hand's thumb is on the upper side in both views.
+// hand's thumb is on the upper side in both views: the left arm from the front
+// (its palm side) or the right arm from behind.
 Strokes arm(bool back)
 {
     Strokes s{body({{-20, -10}, {24, -10}, {36, 40}, {46, 96}, {50, 140}, {48, 178}, {40, 230}, {36, 292}, {-20, 292}}),
@@ -193,32 +194,52 @@ Strokes trunkBack()
     add(s, bothSides(line({{280, 104}, {305, 88}, {328, 68}})));               // lateral border
     add(s, bothSides(line({{272, 62}, {305, 56}, {342, 50}})));                // spine of the scapula
     add(s, bothSides(line({{340, 204}, {300, 196}, {262, 212}, {252, 228}}))); // iliac crest
-    add(s, bothSides(ellipse(250, 230, 2.5, 2.5)));                             // sacral dimple
-    add(s, bothSides(line({{342, 108}, {352, 150}, {350, 190}})));              // arm against the trunk
-    s.push_back(dashed({{230, 20}, {230, 262}}));
+    add(s, bothSides(line({{339, 128}, {348, 150}, {350, 190}})));              // posterior axillary fold, arm
+    s.push_back(dashed({{230, 20}, {230, 210}}));
     for (int k = 0; k <= 17; ++k) // spinous processes C7..L5
         s.push_back(ellipse(230, 30 + k * 10.4, 2.6, 1.6));
-    s.push_back(line({{230, 264}, {230, 292}}));
+    // The sacrum below L5, its four pairs of posterior foramina level with the
+    // spaces below the spinous processes S1 to S4, the sacral hiatus, the
+    // coccyx and, below its tip, the gluteal cleft.
+    add(s, bothSides(line({{255, 212}, {253, 232}, {246, 250}, {235, 262}})));
+    s.push_back(line({{205, 212}, {230, 214}, {255, 212}}));
+    for (int k = 0; k < 4; ++k)
+        add(s, bothSides(ellipse(246 - 2 * k, 221.4 + k * 10.4, 2.4, 2)));
+    add(s, {line({{225, 262}, {230, 256}, {235, 262}}), line({{225, 262}, {230, 272}, {235, 262}}),
+            line({{230, 272}, {230, 292}})});
+    add(s, bothSides(line({{230, 272}, {244, 266}, {262, 268}})));              // buttock's upper curve
     return s;
 }
 
-// The right side, front on the left, the arm raised to open the armpit.
+// The right side, front on the left, the arm raised to open the armpit. The
+// points of the side are placed against the axilla, the ribs crossing the
+// midaxillary line (the 4th to the 7th), the costal margin with the free ends
+// of the 11th and 12th ribs, the navel's level, the iliac crest with the
+// anterior superior iliac spine, and the greater trochanter.
 Strokes trunkSide()
 {
-    return {body({{176, 66}, {160, 84}, {150, 123}, {158, 154}, {162, 185}, {156, 216}, {160, 247}, {174, 271},
-                  {180, 298}, {300, 298}, {308, 271}, {312, 252}, {298, 225}, {284, 203}, {288, 163}, {296, 119},
-                  {292, 84}, {280, 66}}),
-            limb({{230, 76, 72}, {216, 20, 64}, {198, -20, 58}}),
-            line({{226, 58}, {214, 20}, {204, -6}}),
-            line({{200, 74}, {228, 84}, {258, 74}}),
-            ellipse(154, 124, 3, 3),
-            line({{166, 163}, {186, 183}, {200, 193}}),
-            line({{252, 181}, {226, 188}, {200, 193}}),
-            line({{284, 190}, {270, 197}, {258, 204}}),
-            line({{174, 238}, {212, 225}, {262, 222}, {292, 229}}),
-            ellipse(176, 240, 3, 3),
-            ellipse(240, 275, 9, 6),
-            dashed({{230, 86}, {230, 216}})};
+    Strokes s{body({{178, 64},  {166, 78},  {155, 100}, {150, 124}, {154, 146}, {162, 168}, {165, 188}, {160, 204},
+                    {157, 216}, {158, 232}, {160, 246}, {163, 262}, {170, 280}, {174, 298}, {304, 298}, {307, 276},
+                    {301, 252}, {290, 232}, {284, 212}, {286, 190}, {292, 160}, {298, 128}, {298, 100}, {291, 80},
+                    {280, 66}}),
+              limb({{230, 76, 72}, {216, 20, 64}, {198, -20, 58}}),
+              line({{226, 58}, {214, 20}, {204, -6}}),
+              // the axilla: the anterior and posterior axillary folds meeting at its apex
+              line({{196, 70}, {212, 80}, {230, 84}}), line({{230, 84}, {248, 80}, {264, 70}}),
+              ellipse(154, 124, 3, 3), // nipple
+              // the ribs at the midaxillary line, sloping down to the front
+              line({{206, 104}, {230, 103}, {258, 99}}), line({{204, 120}, {230, 118}, {260, 114}}),
+              line({{201, 136}, {230, 134}, {262, 130}}), line({{198, 151}, {230, 149}, {264, 145}}),
+              // the costal margin to the free end of the 11th rib, the 11th and the 12th ribs
+              line({{166, 158}, {182, 174}, {200, 188}}), line({{200, 188}, {236, 178}, {280, 163}}),
+              line({{258, 199}, {272, 193}, {287, 185}}),
+              // the navel's level, and the vertical through the 11th rib's free end
+              ellipse(159, 214.6, 2, 3), dashed({{163, 214.6}, {280, 214.6}}), dashed({{200, 197}, {200, 214.6}}),
+              // the iliac crest from the anterior superior iliac spine
+              line({{177, 236}, {196, 228}, {224, 223}, {258, 222}, {288, 228}}), ellipse(176, 240, 3, 3),
+              ellipse(240, 275, 9, 6), // greater trochanter
+              dashed({{230, 88}, {230, 206}})}; // midaxillary line
+    return s;
 }
 
 // From below, the thighs drawn up and apart (lithotomy position): the

@@ -15,6 +15,15 @@ namespace {
 
 } // namespace
 
+QString TwiceSizePath(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (dot <= slash + 1)
+        return path + QStringLiteral("@2x");
+    return path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+}
+
 void SavePicture(const QImage &picture, const QString &path)
 {
     QByteArray bytes;

@@ -7,3 +7,7 @@
 
 // Throws std::runtime_error for another extension or a file that cannot be written.
 void SavePicture(const QImage &picture, const QString &path);
+
+// Where the picture at twice the size goes, in the same format: "LI4@2x.jpg"
+// beside "LI4.jpg".
+QString TwiceSizePath(const QString &path);

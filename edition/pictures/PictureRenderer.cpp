@@ -222,18 +222,19 @@ QRectF PictureRenderer::captionBox(const BodyView &view) const
     return {0, 0, size.width() + 16, size.height() + 12};
 }
 
-const PictureRenderer::DrawnView &PictureRenderer::drawnView(const BodyView &view)
+const PictureRenderer::DrawnView &PictureRenderer::drawnView(const BodyView &view, int scale)
 {
-    auto found = drawnViews_.find(view.id);
+    auto found = drawnViews_.find({view.id, scale});
     if (found != drawnViews_.end())
         return found->second;
 
     const QPainterPath silhouette = BodySilhouette(view);
 
-    QImage picture(PictureWidth, PictureHeight, QImage::Format_RGB32);
+    QImage picture(PictureWidth * scale, PictureHeight * scale, QImage::Format_RGB32);
     picture.fill(Paper);
     {
         QPainter painter(&picture);
+        painter.scale(scale, scale);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(silhouette, Skin);
         painter.save();
@@ -252,19 +253,20 @@ const PictureRenderer::DrawnView &PictureRenderer::drawnView(const BodyView &vie
     QImage mask(PictureWidth, PictureHeight, QImage::Format_RGB32);
     mask.fill(Qt::black);
     QPainter(&mask).fillPath(silhouette, Qt::white);
-    return drawnViews_.emplace(view.id, DrawnView{picture, mask}).first->second;
+    return drawnViews_.emplace(std::pair(view.id, scale), DrawnView{picture, mask}).first->second;
 }
 
-QImage PictureRenderer::render(const PointRow &row)
+QImage PictureRenderer::render(const PointRow &row, int scale)
 {
     const QByteArray viewId = row.view.toUtf8();
     const BodyView *view = FindBodyView(std::string_view(viewId.constData(), std::size_t(viewId.size())));
     if (!view)
         throw std::invalid_argument("no view \"" + viewId.toStdString() + "\" for " + row.file.toStdString());
-    const DrawnView &drawn = drawnView(*view);
+    const DrawnView &drawn = drawnView(*view, scale);
 
     QImage picture = drawn.picture.copy();
     QPainter painter(&picture);
+    painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing);
 
     const QString label = row.name + u' ' + row.code;

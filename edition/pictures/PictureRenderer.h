@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <map>
 #include <string_view>
+#include <utility>
 
 // The outline of everything the view draws as body, all its shapes united.
 QPainterPath BodySilhouette(const BodyView &view);
@@ -20,19 +21,21 @@ class PictureRenderer {
 public:
     PictureRenderer();
 
+    // The picture at `scale` times its size: the same drawing, label in the
+    // same place, for screens scaled above 100 %.
     // Throws std::invalid_argument when the row names no known view.
-    QImage render(const PointRow &row);
+    QImage render(const PointRow &row, int scale = 1);
 
 private:
     struct DrawnView {
-        QImage picture;    // the view without any point
-        QImage silhouette; // white where the body is, for placing labels
+        QImage picture;    // the view without any point, at the scale asked
+        QImage silhouette; // white where the body is, for placing labels; at 1
     };
-    const DrawnView &drawnView(const BodyView &view);
+    const DrawnView &drawnView(const BodyView &view, int scale);
     static QString caption(const BodyView &view);
     QRectF captionBox(const BodyView &view) const; // kept clear of labels
 
     QFont labelFont_;
     QFont captionFont_;
-    std::map<std::string_view, DrawnView> drawnViews_;
+    std::map<std::pair<std::string_view, int>, DrawnView> drawnViews_;
 };

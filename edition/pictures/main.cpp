@@ -1,5 +1,6 @@
 // orvessa-pictures POINTS.tsv OUTPUT-FOLDER
-// Draws every point's picture listed in the points table into the folder.
+// Draws every point's picture listed in the points table into the folder,
+// each also at twice the size beside it ("LI4@2x.jpg"), for scaled screens.
 
 #include "PictureFile.h"
 #include "PictureRenderer.h"
@@ -27,8 +28,11 @@ int main(int argc, char *argv[])
         if (!output.mkpath(QStringLiteral(".")))
             throw std::runtime_error("cannot make the folder " + args[2].toStdString());
         PictureRenderer renderer;
-        for (const PointRow &row : rows)
-            SavePicture(renderer.render(row), output.filePath(row.file));
+        for (const PointRow &row : rows) {
+            const QString path = output.filePath(row.file);
+            SavePicture(renderer.render(row), path);
+            SavePicture(renderer.render(row, 2), TwiceSizePath(path));
+        }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "orvessa-pictures: %s\n", e.what());
         return 1;

@@ -11,7 +11,7 @@
 int main(int argc, char **argv)
 {
     Application application(argc, argv);
-    Application::setApplicationDisplayName(QStringLiteral("Orvessa"));
+    Application::setTitle(QStringLiteral("Orvessa"));
     if (argc != 2)
         return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);

@@ -70,7 +70,7 @@ QByteArray FixtureBytes(const QString &fixture);
     int main(int argc, char **argv)                                         \
     {                                                                       \
         Application application(argc, argv);                                \
-        Application::setApplicationDisplayName(QStringLiteral("Orvessa"));  \
+        Application::setTitle(QStringLiteral("Orvessa"));  \
         TestClass test;                                                     \
         return QTest::qExec(&test, argc, argv);                             \
     }

@@ -2,6 +2,7 @@
 // its layout, the wheel, the failures of start-up, the working file and close.
 
 #include "WindowHarness.h"
+#include "ScreenScale.h"
 #include "res.h"
 
 #include <QHeaderView>
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QResource>
@@ -17,7 +20,11 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -223,7 +230,10 @@ private slots:
         QFETCH(int, to);
         StartedWindow window;
         DBGrid *grid = window.grid();
-        for (QWidget *target : {static_cast<QWidget *>(grid->viewport()), static_cast<QWidget *>(grid)}) {
+        // Every part of the grid's window: the cells, the grid and its own scroll bars.
+        for (QWidget *target : {static_cast<QWidget *>(grid->viewport()), static_cast<QWidget *>(grid),
+                                static_cast<QWidget *>(grid->verticalScrollBar()),
+                                static_cast<QWidget *>(grid->horizontalScrollBar())}) {
             window.form().ADOQuery1.setCurrentRow(from);
             Wheel(target, delta);
             QCOMPARE(window.currentRow(), to);
@@ -526,12 +536,54 @@ private slots:
         QVERIFY(flags & Qt::WindowSystemMenuHint);
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(form.geometry().center(), form.screen()->availableVirtualGeometry().center());
+        // Centred with room for the window manager's title bar above it.
+        QCOMPARE(form.pos(), CentredFramePosition(form.size(), form.screen()->availableVirtualGeometry()));
         QCOMPARE(window.child<QTabWidget>("PageControl1")->currentWidget()->objectName(), QStringLiteral("TabSheet1"));
         QVERIFY(window.child<QPlainTextEdit>("Memo1")->toPlainText().isEmpty());
         QVERIFY(!form.ADOTable1.isOpen());
         QCOMPARE(form.ADOTable1.text(), std::string("Select * from data"));
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Orvessa"));
+        QCOMPARE(Application::title(), QStringLiteral("Orvessa"));
+    }
+
+    // Qt's own texts, whatever the user's locale: the edits' context menus
+    // and the message box's one button.
+    void qtTexts_contextMenusAndMessageBoxButton_areChinese()
+    {
+        const auto chinese = [](const QString &text) {
+            return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff; });
+        };
+        StartedWindow window;
+        const std::unique_ptr<QMenu> memoMenu(window.child<QPlainTextEdit>("Memo_Info")->createStandardContextMenu());
+        const std::unique_ptr<QMenu> editMenu(window.child<QLineEdit>("searchkeyword")->createStandardContextMenu());
+        for (QMenu *menu : {memoMenu.get(), editMenu.get()}) {
+            int actions = 0;
+            for (const QAction *action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                ++actions;
+                QVERIFY2(chinese(action->text()), qPrintable(action->text()));
+            }
+            QVERIFY(actions >= 6); // undo, redo, cut, copy, paste, delete, select all
+        }
+
+        QStringList buttons;
+        QString caption;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            caption = box->windowTitle();
+            for (const QAbstractButton *button : box->buttons())
+                buttons.append(button->text());
+            box->done(0);
+        });
+        closer.start(10);
+        SetMessageSink({});
+        ShowMessage(QStringLiteral("该信息已经拷贝到剪切板."));
+        QCOMPARE(caption, QStringLiteral("Orvessa"));
+        QCOMPARE(buttons.size(), 1);
+        QVERIFY2(chinese(buttons.front()), qPrintable(buttons.front()));
     }
 
 private:

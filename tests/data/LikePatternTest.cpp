@@ -71,6 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
         LikeCase{"%合 谷%", "合\u3000谷", true},
         LikeCase{"%σ%", "ΟΔΟΣ", true},
         LikeCase{"%ǆ%", "Ǆ", true},
+        // traditional characters, on either side, and codes in any case
+        LikeCase{"%頭痛%", "【主治】头痛，眩晕", true},
+        LikeCase{"%头痛%", "【主治】頭痛，眩暈", true},
+        LikeCase{"%魚際%", "鱼际 Yújì LU10", true},
+        LikeCase{"%足三裏%", "足三里 Zúsānlǐ ST36", true},
+        LikeCase{"%足三裏%", "足三间", false},
+        LikeCase{"%li4%", "合谷 Hégǔ LI4", true},
+        LikeCase{"%ex-hn3%", "印堂 Yìntáng EX-HN3", true},
+        LikeCase{"%魚_%", "鱼际", true},              // `_` is one folded character
         // a full-width percent is a literal, not a wildcard
         LikeCase{"％", "anything", false},
         LikeCase{"a％", "a%", true},

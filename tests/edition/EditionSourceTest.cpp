@@ -23,7 +23,7 @@ TEST(EditionSource, fields_unescaped_nullAndEmptyKeptApart)
 {
     TempFolder folder;
     const auto entries = ReadAll(folder / "s.tsv", std::string(EditionSourceHeader) +
-                                                       "\n7\ta\\tb\\nc\\\\d\t\\N\t\\\\N\t\n-3\t\\N\t\\n\t\\N\tx.gif\n");
+                                                       "\n7\ta\\tb\\nc\\\\d\t\\N\t\\\\N\t\n-3\t\\N\t\\n\tx<br>\\r\\ny\tx.gif\n");
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].line, 2u);
     EXPECT_EQ(entries[0].number, 7);
@@ -34,6 +34,7 @@ TEST(EditionSource, fields_unescaped_nullAndEmptyKeptApart)
     EXPECT_EQ(entries[1].number, -3);
     EXPECT_EQ(entries[1].title, std::nullopt);
     EXPECT_EQ(entries[1].summary, "\n");
+    EXPECT_EQ(entries[1].content, "x<br>\r\ny");
     EXPECT_EQ(entries[1].picture, "x.gif");
 }
 

@@ -314,6 +314,21 @@ TEST_F(EditionTool, commandLineMistakes_showUsage)
     }
 }
 
+TEST_F(EditionTool, helpAndVersion_printToStdout_andSucceed)
+{
+    const std::vector<std::pair<const char *, const char *>> cases{
+        {"--help", "usage: orvessa-edition build"}, {"--version", "orvessa-edition " ORVESSA_VERSION "\n"}};
+    for (const auto &[arguments, expected] : cases) {
+        SCOPED_TRACE(arguments);
+        // stdout only: help asked for is no error message.
+        const auto run = peers::Run(peers::Quoted(ORVESSA_EDITION_TOOL) + " " + arguments + " 2>/dev/null");
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
+    }
+    // Asked for beside a command, they are mistakes like any unknown option.
+    EXPECT_EQ(RunTool("build --help a b").exitCode, 2);
+}
+
 TEST(EditionFixtures, everyFixtureReadsBack_withItsRowCount)
 {
     const std::vector<std::pair<const char *, std::size_t>> fixtures{

@@ -21,10 +21,17 @@ constexpr int MaxTitleLength = 50;
 const QStringList Headings = {QStringLiteral("【穴名】"), QStringLiteral("【经属】"), QStringLiteral("【定位】"),
                               QStringLiteral("【解剖】"), QStringLiteral("【主治】"), QStringLiteral("【刺灸法】")};
 const QString Break = QStringLiteral("<br>");
+// Every line of 内容2 but the last ends so: the tag the view removes, then the
+// line break that stays.
+const QString LineBreak = QStringLiteral("<br>\r\n");
+// The sections whose numbered items (①②③…) may each start a line.
+const QStringList ItemisedHeadings = {QStringLiteral("【主治】"), QStringLiteral("【刺灸法】")};
+const QRegularExpression NumberedItem(QStringLiteral("^[\u2460-\u2473]"));
 
-// Chinese name, one blank, pinyin with tone marks ("合谷 Hégǔ").
+// Chinese name, pinyin with tone marks and the point code, one blank between
+// ("合谷 Hégǔ LI4", "印堂 Yìntáng EX-HN3").
 const QRegularExpression TitlePattern(
-    QStringLiteral("^(\\p{Han}+) ([A-Za-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüĀÁǍÀĒÉĚÈĪÍǏÌŌÓǑÒŪÚǓÙÜ']+)$"));
+    QStringLiteral("^(\\p{Han}+) ([A-Za-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüĀÁǍÀĒÉĚÈĪÍǏÌŌÓǑÒŪÚǓÙÜ']+) ([A-Z]{2}\\d+|EX-[A-Z]+\\d+)$"));
 const QRegularExpression ToneMark(QStringLiteral("[āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜĀÁǍÀĒÉĚÈĪÍǏÌŌÓǑÒŪÚǓÙ]"));
 const QRegularExpression BracketHeading(QStringLiteral("^【[^】]+】"));
 const QRegularExpression PictureName(QStringLiteral("^([A-Z]{2}\\d+|EX-[A-Z]+\\d+)\\.(jpg|gif)$"));
@@ -75,27 +82,58 @@ private:
     std::vector<std::string> &problems_;
 };
 
-// The Chinese name, or empty when the title is not of the form.
-QString checkTitle(EntryCheck &check, const QString &title)
+struct TitleParts {
+    QString name; // empty when the title is not of the form
+    QString code;
+};
+
+TitleParts checkTitle(EntryCheck &check, const QString &title)
 {
     if (title.toUcs4().size() > MaxTitleLength)
         check.fault(QStringLiteral("标题 \"%1\" is longer than %2 characters").arg(title).arg(MaxTitleLength));
     const QRegularExpressionMatch match = TitlePattern.match(title);
     if (!match.hasMatch()) {
-        check.fault(QStringLiteral("标题 \"%1\" is not \"汉字 pinyin\" (Chinese name, one blank, pinyin)").arg(title));
+        check.fault(QStringLiteral("标题 \"%1\" is not \"汉字 pīnyīn CODE\" (Chinese name, pinyin, point code, "
+                                   "one blank between)")
+                        .arg(title));
         return {};
     }
     if (!match.captured(2).contains(ToneMark))
         check.fault(QStringLiteral("标题 \"%1\": the pinyin carries no tone mark").arg(title));
-    return match.captured(1);
+    return {match.captured(1), match.captured(3)};
 }
 
-// The six headings, each once, in order, each after the first led by "<br>";
-// returns the text of 【穴名】.
+// The lines: each ends in "<br>" and CR LF (the last in neither) and starts
+// with a heading, or, in 【主治】 and 【刺灸法】, with a numbered item.
+void checkLines(EntryCheck &check, const QString &content)
+{
+    const qsizetype breaks = content.count(LineBreak);
+    if (content.count(Break) != breaks)
+        check.fault(QStringLiteral("内容2: a \"<br>\" is not followed by CR LF"));
+    if (content.count(u'\r') != breaks || content.count(u'\n') != breaks)
+        check.fault(QStringLiteral("内容2: a line break is not \"<br>\" and CR LF"));
+    QString heading;
+    for (const QString &line : content.split(LineBreak)) {
+        const QRegularExpressionMatch leading = BracketHeading.match(line);
+        if (leading.hasMatch()) {
+            heading = leading.captured(0);
+        } else if (!NumberedItem.match(line).hasMatch()) {
+            check.fault(QStringLiteral("内容2: the line \"%1\" starts with neither a heading nor a numbered item")
+                            .arg(line.left(20)));
+        } else if (!ItemisedHeadings.contains(heading)) {
+            check.fault(QStringLiteral("内容2: a numbered item starts a line in %1; only %2 may break their items")
+                            .arg(heading, ItemisedHeadings.join(QStringLiteral(" and "))));
+        }
+    }
+}
+
+// The six headings, each once, in order, each after the first starting a
+// line; returns the text of 【穴名】.
 QString checkContent2(EntryCheck &check, const QString &content)
 {
     if (!content.startsWith(Headings[0]))
         check.fault(QStringLiteral("内容2 does not start with %1").arg(Headings[0]));
+    checkLines(check, content);
     qsizetype from = 0;
     QString nameSection;
     for (int i = 0; i < Headings.size(); ++i) {
@@ -108,9 +146,9 @@ QString checkContent2(EntryCheck &check, const QString &content)
             check.fault(QStringLiteral("内容2: %1 comes before %2").arg(Headings[i], Headings[i - 1]));
             return nameSection;
         }
-        if (i > 0 && content.mid(at - Break.size(), Break.size()) != Break)
-            check.fault(QStringLiteral("内容2: %1 is not led by \"<br>\"").arg(Headings[i]));
-        const qsizetype end = i + 1 < Headings.size() ? content.indexOf(Break + Headings[i + 1]) : content.size();
+        if (i > 0 && content.mid(at - LineBreak.size(), LineBreak.size()) != LineBreak)
+            check.fault(QStringLiteral("内容2: %1 is not led by \"<br>\" and CR LF").arg(Headings[i]));
+        const qsizetype end = i + 1 < Headings.size() ? content.indexOf(LineBreak + Headings[i + 1]) : content.size();
         const QString section = content.mid(at + Headings[i].size(), end < 0 ? -1 : end - at - Headings[i].size());
         if (section.trimmed().isEmpty())
             check.fault(QStringLiteral("内容2: %1 is empty").arg(Headings[i]));
@@ -195,7 +233,7 @@ std::vector<std::string> CheckEdition(const std::vector<SourceEntry> &entries, c
 
         if (std::size_t(entry.number) != number)
             check.fault(QStringLiteral("编号 is %1, not %2").arg(entry.number).arg(number));
-        const QString name = checkTitle(check, check.text(Title));
+        const auto [name, titleCode] = checkTitle(check, check.text(Title));
         if (!BracketHeading.match(check.text(Content1)).hasMatch())
             check.fault(QStringLiteral("内容1 does not start with a heading in 【】"));
         const QString nameSection = checkContent2(check, check.text(Content2));
@@ -212,6 +250,8 @@ std::vector<std::string> CheckEdition(const std::vector<SourceEntry> &entries, c
         ++formats[extension];
         if (extension != pictureExtension(code))
             check.fault(QStringLiteral("图片 %1 should be %2.%3").arg(picture, code, pictureExtension(code)));
+        if (!titleCode.isEmpty() && titleCode != code)
+            check.fault(QStringLiteral("标题 ends in %1, the picture is %2").arg(titleCode, picture));
         if (!name.isEmpty() && !nameSection.contains(name + QStringLiteral("（") + code + QStringLiteral("）")))
             check.fault(QStringLiteral("【穴名】 \"%1\" does not carry %2（%3）, as the title and the picture name say")
                             .arg(nameSection, name, code));

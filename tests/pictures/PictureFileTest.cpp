@@ -1,6 +1,7 @@
 #include "IndexedColours.h"
 #include "PictureFile.h"
 
+#include <QDir>
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -74,6 +75,39 @@ TEST(PictureFile, savePicture_eachFormat_readsBackAsIt)
         EXPECT_EQ(back.size(), picture.size()) << name;
         EXPECT_LE(largestChannelDifference(back.pixel(80, 60), picture.pixel(80, 60)), 6) << name;
     }
+}
+
+TEST(PictureFile, twiceSizePath_markBeforeTheLastDot)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"images/LI4.jpg", "images/LI4@2x.jpg"},
+        {"images/CV1.gif", "images/CV1@2x.gif"},
+        {"a.b/EX-HN1.jpg", "a.b/EX-HN1@2x.jpg"},
+        {"x.y.gif", "x.y@2x.gif"},
+    };
+    for (const auto &[path, twice] : cases)
+        EXPECT_EQ(TwiceSizePath(QString::fromLatin1(path)), QString::fromLatin1(twice)) << path;
+}
+
+// What the build drew: beside every picture its twice-size one, in the same
+// format, twice as wide and high.
+TEST(PictureFile, shippedImages_eachHasItsTwiceSizeSibling)
+{
+    const QDir images(QStringLiteral(ORVESSA_IMAGES_DIR));
+    const QStringList pictures = images.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.gif")}, QDir::Files);
+    int ones = 0;
+    for (const QString &name : pictures) {
+        if (name.contains(QLatin1String("@2x")))
+            continue;
+        ++ones;
+        QImageReader one(images.filePath(name));
+        QImageReader twice(TwiceSizePath(images.filePath(name)));
+        ASSERT_TRUE(twice.canRead()) << name.toStdString();
+        EXPECT_EQ(twice.format(), one.format()) << name.toStdString();
+        EXPECT_EQ(twice.size(), one.size() * 2) << name.toStdString();
+    }
+    EXPECT_EQ(ones * 2, pictures.size());
+    EXPECT_GT(ones, 300);
 }
 
 TEST(PictureFile, savePicture_otherNameOrNoFolder_throws)

@@ -44,6 +44,25 @@ TEST(PictureRenderer, render_pointAwayFromTheBody_labelStaysInThePicture)
     }
 }
 
+TEST(PictureRenderer, render_atTwiceTheScale_theSameDrawingAtTwiceTheSize)
+{
+    const PointRow row{QStringLiteral("LI4.jpg"), QStringLiteral("合谷"), QStringLiteral("LI4"),
+                       QStringLiteral("hand_back"), {266, 194}, {}};
+    PictureRenderer renderer;
+    const QImage one = renderer.render(row);
+    const QImage twice = renderer.render(row, 2);
+    ASSERT_EQ(twice.size(), one.size() * 2);
+    // The dot where it is, and the label in the same place: reduced, the
+    // larger picture differs from the smaller only in its finer edges.
+    EXPECT_TRUE(isMarkerRed(twice.pixel((row.place * 2).toPoint())));
+    const QImage reduced = twice.scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    qint64 difference = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x)
+            difference += std::abs(qGray(reduced.pixel(x, y)) - qGray(one.pixel(x, y)));
+    EXPECT_LT(double(difference) / (one.width() * one.height()), 4.0);
+}
+
 TEST(PictureRenderer, render_unknownView_throws)
 {
     PictureRenderer renderer;

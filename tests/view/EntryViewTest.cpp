@@ -52,6 +52,40 @@ TEST(EntryText, contentThatCannotBeDecipheredShowsNothing) {
         EXPECT_EQ(EntryText(bad), QString()) << bad;
 }
 
+TEST(PictureFolder, besideTheProgramFirst_thenTheInstalledShare) {
+    // What exists under a prefix, and where the program in its bin/ looks.
+    struct Case {
+        const char *name;
+        bool besideFolder; // bin/images/
+        bool besideFile;   // bin/images as a plain file
+        bool shareFolder;  // share/orvessa/images/
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"beside only", true, false, false, "bin/images/"},
+        {"both: beside wins", true, false, true, "bin/images/"},
+        {"share only", false, false, true, "bin/../share/orvessa/images/"},
+        {"a file named images is no folder", false, true, true, "bin/../share/orvessa/images/"},
+        {"neither: where an install puts them", false, false, false, "bin/../share/orvessa/images/"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir prefix;
+        ASSERT_TRUE(prefix.isValid());
+        QDir root(prefix.path());
+        ASSERT_TRUE(root.mkpath("bin"));
+        if (c.shareFolder)
+            ASSERT_TRUE(root.mkpath("share/orvessa/images"));
+        if (c.besideFolder)
+            ASSERT_TRUE(root.mkpath("bin/images"));
+        if (c.besideFile) {
+            QFile file(root.filePath("bin/images"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        EXPECT_EQ(PictureFolder(root.filePath("bin")), root.filePath(c.expected));
+    }
+}
+
 TEST(IsPictureFile, onlyARegularFileCounts) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -1,12 +1,16 @@
 // Keyword search in the window, over the small fixture: the modes, the
 // keyword's cleaning, wildcards, hostile keywords, the not-found path, Enter
-// once the keyword edit had the focus, and the double-click that empties it.
+// once the keyword edit had the focus, Enter on a focused button, and the
+// double-click that empties it.
 
 #include "WindowHarness.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QDesktopServices>
+#include <QSignalSpy>
+#include <QTabWidget>
 
 namespace {
 
@@ -50,7 +54,16 @@ class SearchWindowTest : public QObject {
         searchButton(window)->click();
     }
 
+public slots:
+    // The link buttons' addresses go nowhere.
+    void open(const QUrl &) {}
+
 private slots:
+    void initTestCase() {
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+    }
+
     void search_keepsTheEntriesThatMatch_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("typed");
@@ -168,6 +181,43 @@ private slots:
         QTest::keyClick(mode, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(window.panel(0), Status(QStringLiteral("合谷"), 1));
         QCOMPARE(window.log.texts(), QStringList());
+    }
+
+    void enter_onAFocusedButton_clicksThatButton_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("searchIsDefault");
+        for (const char *name : {"Button_Search", "Button_Refresh", "Button_Copy", "Button_Web", "Button_Updata",
+                                 "Button_Close", "Button1", "Button9"}) {
+            QTest::addRow("%s, before the keyword edit had the focus", name) << QString::fromLatin1(name) << false;
+            QTest::addRow("%s, with 搜索 the default button", name) << QString::fromLatin1(name) << true;
+        }
+    }
+    void enter_onAFocusedButton_clicksThatButton() {
+        QFETCH(QString, name);
+        QFETCH(bool, searchIsDefault);
+        StartedWindow window(QStringLiteral("small"));
+        window.form().show();
+        window.form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window.form()));
+        if (searchIsDefault) {
+            keyword(window)->setFocus();
+            QVERIFY(searchButton(window)->isDefault());
+        }
+        auto *button = window.child<QPushButton>(qPrintable(name));
+        auto *pages = window.child<QTabWidget>("PageControl1");
+        for (QWidget *w = button; w; w = w->parentWidget()) {
+            if (pages->indexOf(w) >= 0)
+                pages->setCurrentWidget(w);
+        }
+        button->setFocus();
+        QVERIFY(button->hasFocus());
+
+        QSignalSpy clicks(button, &QAbstractButton::clicked);
+        QSignalSpy searches(searchButton(window), &QAbstractButton::clicked);
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(clicks.count(), 1);
+        if (button != searchButton(window))
+            QCOMPARE(searches.count(), 0);
     }
 
     void doubleClick_emptiesTheKeywordOnly() {

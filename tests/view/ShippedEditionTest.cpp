@@ -1,10 +1,13 @@
 // The program on its embedded edition: the count at start, searches a user
-// of the reference makes, and three entries shown with their own pictures
-// (two JPEG, one GIF), each written to the build folder as a screenshot.
+// of the reference makes (by name, indication, point code and in traditional
+// characters), an entry read and copied section by section, and four entries
+// shown with their own pictures (three JPEG, one GIF), each written to the
+// build folder as a screenshot.
 
 #include "PicturePane.h"
 #include "WindowHarness.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -37,6 +40,26 @@ class ShippedEditionTest : public QObject {
         child<QComboBox>("ComboBox1")->setCurrentText(mode);
         child<QLineEdit>("searchkeyword")->setText(typed);
         child<QPushButton>("Button_Search")->click();
+    }
+
+    static QStringList listedTitles() {
+        const QAbstractItemModel *model = child<DBGrid>("DBGrid1")->model();
+        QStringList titles;
+        for (int row = 0; row < model->rowCount(); ++row)
+            titles.append(model->index(row, 1).data().toString());
+        return titles;
+    }
+
+    // False when the list does not hold the title.
+    static bool clickTitle(const QString &title) {
+        DBGrid *grid = child<DBGrid>("DBGrid1");
+        const int row = rowOfTitle(title);
+        if (row < 0)
+            return false;
+        const QModelIndex index = grid->model()->index(row, 1);
+        grid->scrollTo(index);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+        return true;
     }
 
     static int rowOfTitle(const QString &title) {
@@ -73,16 +96,102 @@ private slots:
         QCOMPARE(panel0(), QStringLiteral("共375条信息"));
         const QAbstractItemModel *model = child<DBGrid>("DBGrid1")->model();
         QCOMPARE(model->rowCount(), 375);
-        QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("中府 Zhōngfǔ"));
-        QCOMPARE(model->index(374, 1).data().toString(), QStringLiteral("八风 Bāfēng"));
+        QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("中府 Zhōngfǔ LU1"));
+        QCOMPARE(model->index(374, 1).data().toString(), QStringLiteral("八风 Bāfēng EX-LE10"));
     }
 
     void search_byName_findsThePoint() {
         search(QStringLiteral("精确"), QStringLiteral("合谷"));
         QCOMPARE(panel0(), QStringLiteral("关于合谷的信息,共搜索到1条"));
-        QCOMPARE(rowOfTitle(QStringLiteral("合谷 Hégǔ")), 0);
+        QCOMPARE(rowOfTitle(QStringLiteral("合谷 Hégǔ LI4")), 0);
         search(QStringLiteral("精确"), QStringLiteral("hegu"));
-        QCOMPARE(rowOfTitle(QStringLiteral("合谷 Hégǔ")), 0);
+        QCOMPARE(rowOfTitle(QStringLiteral("合谷 Hégǔ LI4")), 0);
+    }
+
+    // A code finds its point in either mode and any case, and, as a substring,
+    // every longer code that holds it.
+    void search_byCode_findsThePoint_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("LI4, 精确") << QStringLiteral("精确") << QStringLiteral("LI4") << QStringList{"合谷 Hégǔ LI4"};
+        QTest::newRow("li4, 精确") << QStringLiteral("精确") << QStringLiteral("li4") << QStringList{"合谷 Hégǔ LI4"};
+        QTest::newRow("li4, 模糊") << QStringLiteral("模糊") << QStringLiteral("li4") << QStringList{"合谷 Hégǔ LI4"};
+        QTest::newRow("ST36, 精确") << QStringLiteral("精确") << QStringLiteral("ST36") << QStringList{"足三里 Zúsānlǐ ST36"};
+        QTest::newRow("ST36, 模糊") << QStringLiteral("模糊") << QStringLiteral("ST36") << QStringList{"足三里 Zúsānlǐ ST36"};
+        QTest::newRow("ex-hn3, 精确") << QStringLiteral("精确") << QStringLiteral("ex-hn3") << QStringList{"印堂 Yìntáng EX-HN3"};
+        QTest::newRow("ex-hn3, 模糊") << QStringLiteral("模糊") << QStringLiteral("ex-hn3") << QStringList{"印堂 Yìntáng EX-HN3"};
+        QTest::newRow("full-width ＧＶ２０") << QStringLiteral("精确") << QStringLiteral("ＧＶ２０") << QStringList{"百会 Bǎihuì GV20"};
+        QStringList li1 = {"商阳 Shāngyáng LI1"};
+        for (const char *title : {"手三里 Shǒusānlǐ LI10", "曲池 Qūchí LI11", "肘髎 Zhǒuliáo LI12", "手五里 Shǒuwǔlǐ LI13",
+                                  "臂臑 Bìnào LI14", "肩髃 Jiānyú LI15", "巨骨 Jùgǔ LI16", "天鼎 Tiāndǐng LI17",
+                                  "扶突 Fútū LI18", "口禾髎 Kǒuhéliáo LI19"})
+            li1.append(QString::fromUtf8(title));
+        QTest::newRow("LI1 and LI10 to LI19") << QStringLiteral("精确") << QStringLiteral("LI1") << li1;
+    }
+    void search_byCode_findsThePoint() {
+        QFETCH(QString, mode);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        log_->messages.clear();
+        search(mode, typed);
+        QVERIFY(log_->texts().isEmpty());
+        QCOMPARE(listedTitles(), found);
+    }
+
+    // Traditional characters find what their simplified forms find.
+    void search_inTraditionalCharacters_findsAsSimplifiedDoes_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("traditional");
+        QTest::addColumn<QString>("simplified");
+        QTest::newRow("頭痛, 模糊") << QStringLiteral("模糊") << QStringLiteral("頭痛") << QStringLiteral("头痛");
+        QTest::newRow("魚際") << QStringLiteral("精确") << QStringLiteral("魚際") << QStringLiteral("鱼际");
+        QTest::newRow("足三裏") << QStringLiteral("精确") << QStringLiteral("足三裏") << QStringLiteral("足三里");
+        QTest::newRow("風池穴, 模糊") << QStringLiteral("模糊") << QStringLiteral("風池穴") << QStringLiteral("风池");
+    }
+    void search_inTraditionalCharacters_findsAsSimplifiedDoes() {
+        QFETCH(QString, mode);
+        QFETCH(QString, traditional);
+        QFETCH(QString, simplified);
+        log_->messages.clear();
+        search(mode, simplified);
+        const QStringList expected = listedTitles();
+        QVERIFY(FoundCount(panel0()) > 0);
+        search(mode, traditional);
+        QVERIFY(log_->texts().isEmpty());
+        QCOMPARE(listedTitles(), expected);
+        QCOMPARE(panel0(), QStringLiteral("关于%1的信息,共搜索到%2条").arg(traditional).arg(expected.size()));
+    }
+
+    // 合谷 read as a practitioner reads it: each section on a line of its own,
+    // the indications item by item, in the memo and in what Copy hands on.
+    void entry_readsSectionBySection_inTheMemoAndTheCopy() {
+        child<QPushButton>("Button_Refresh")->click();
+        QVERIFY(clickTitle(QStringLiteral("合谷 Hégǔ LI4")));
+        const QString shown = child<QPlainTextEdit>("Memo_Info")->toPlainText();
+        log_->messages.clear();
+        child<QPushButton>("Button_Copy")->click();
+        QCOMPARE(log_->texts(), QStringList{QStringLiteral("该信息已经拷贝到剪切板.")});
+        const QString copied = QGuiApplication::clipboard()->text();
+
+        const QStringList headings = {QStringLiteral("【穴名】"), QStringLiteral("【经属】"), QStringLiteral("【定位】"),
+                                      QStringLiteral("【解剖】"), QStringLiteral("【主治】"), QStringLiteral("【刺灸法】")};
+        for (const QString &text : {shown, copied}) {
+            QVERIFY2(!text.contains(u'\r') && !text.contains(QStringLiteral("<br>")), qPrintable(text.left(80)));
+            const QStringList lines = text.split(u'\n');
+            int next = 0;
+            for (const QString &line : lines) {
+                if (next < headings.size() && line.startsWith(headings[next]))
+                    ++next;
+                else
+                    QVERIFY2(QRegularExpression(QStringLiteral("^[①-⑳]")).match(line).hasMatch(), qPrintable(line));
+            }
+            QCOMPARE(next, headings.size());
+            QCOMPARE(lines.first(), QStringLiteral("【穴名】合谷（LI4）"));
+            QVERIFY2(lines.contains(QStringLiteral("【经属】手阳明大肠经；原穴")), qPrintable(text));
+            QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^[②-⑳]"))).size() >= 2, qPrintable(text));
+        }
+        QCOMPARE(copied, shown);
     }
 
     void search_byIndication_fuzzyFindsMoreThanExact() {
@@ -92,7 +201,7 @@ private slots:
         search(QStringLiteral("模糊"), QStringLiteral("头痛"));
         const int fuzzy = FoundCount(panel0());
         QVERIFY2(exact >= 0 && fuzzy > exact + 10, qPrintable(QStringLiteral("exact %1, fuzzy %2").arg(exact).arg(fuzzy)));
-        QVERIFY(rowOfTitle(QStringLiteral("百会 Bǎihuì")) >= 0);
+        QVERIFY(rowOfTitle(QStringLiteral("百会 Bǎihuì GV20")) >= 0);
         child<QPushButton>("Button_Refresh")->click();
         QCOMPARE(panel0(), QStringLiteral("共375条信息"));
     }
@@ -101,20 +210,16 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("JPEG, hand") << QStringLiteral("合谷 Hégǔ") << QStringLiteral("【穴名】合谷（LI4）") << QStringLiteral("LI4.jpg");
-        QTest::newRow("JPEG, leg") << QStringLiteral("足三里 Zúsānlǐ") << QStringLiteral("【穴名】足三里（ST36）") << QStringLiteral("ST36.jpg");
-        QTest::newRow("GIF, abdomen") << QStringLiteral("中脘 Zhōngwǎn") << QStringLiteral("【穴名】中脘（CV12）") << QStringLiteral("CV12.gif");
+        QTest::newRow("JPEG, hand") << QStringLiteral("合谷 Hégǔ LI4") << QStringLiteral("【穴名】合谷（LI4）") << QStringLiteral("LI4.jpg");
+        QTest::newRow("JPEG, leg") << QStringLiteral("足三里 Zúsānlǐ ST36") << QStringLiteral("【穴名】足三里（ST36）") << QStringLiteral("ST36.jpg");
+        QTest::newRow("JPEG, side of the trunk") << QStringLiteral("京门 Jīngmén GB25") << QStringLiteral("【穴名】京门（GB25）") << QStringLiteral("GB25.jpg");
+        QTest::newRow("GIF, abdomen") << QStringLiteral("中脘 Zhōngwǎn CV12") << QStringLiteral("【穴名】中脘（CV12）") << QStringLiteral("CV12.gif");
     }
     void entries_showTheirTextAndPicture() {
         QFETCH(QString, title);
         QFETCH(QString, heading);
         QFETCH(QString, picture);
-        DBGrid *grid = child<DBGrid>("DBGrid1");
-        const int row = rowOfTitle(title);
-        QVERIFY(row >= 0);
-        const QModelIndex index = grid->model()->index(row, 1);
-        grid->scrollTo(index);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+        QVERIFY2(clickTitle(title), qPrintable(title));
 
         const QString text = child<QPlainTextEdit>("Memo_Info")->toPlainText();
         QVERIFY2(text.startsWith(heading), qPrintable(text.left(40)));

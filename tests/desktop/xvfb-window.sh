@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The program on a real X server (Xvfb) under a window manager (openbox), as
+# the desktop sees it: the title bar of the window and of a message box, and
+# the window's size and place on a plain screen and on screens scaled by
+# Xft.dpi and by QT_SCALE_FACTOR. Prints what it read.
+# usage: xvfb-window.sh PROGRAM SCREENSHOT-FOLDER
+set -euo pipefail
+program=$1
+shots=$2
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# A private server on a display it picks itself, and openbox on it.
+start_desktop() { # WIDTHxHEIGHT DPI
+  Xvfb -displayfd 3 -screen 0 "$1x24" -dpi "$2" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$work/display")"
+  mkdir -p -m 700 "$work/home" "$work/run"
+  HOME="$work/home" XDG_RUNTIME_DIR="$work/run" openbox --sm-disable >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  echo "openbox did not start"; exit 1
+}
+
+stop_desktop() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  pids=()
+  rm -f "$work/display"
+}
+
+# Starts the program with its own runtime folder and home (VAR=value ... as
+# arguments) and sets $wid to its visible window titled $1.
+start_program() { # TITLE-PATTERN [VAR=value ...]
+  local title=$1; shift
+  rm -rf "$work/prun" "$work/phome"
+  mkdir -p -m 700 "$work/prun" "$work/phome"
+  [ -n "${working_folder_blocked:-}" ] && mkdir "$work/prun/_.dll"
+  env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/prun" HOME="$work/phome" QT_QPA_PLATFORM=xcb "$@" \
+    "$program" >"$work/program.log" 2>&1 &
+  program_pid=$!
+  pids+=($program_pid)
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$program_pid" --name "$title" | head -n1) || {
+    cat "$work/program.log"; fail "no window titled $title"; return 1; }
+  # The window manager's frame is there once it has set the extents.
+  for _ in $(seq 100); do
+    xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
+    sleep 0.1
+  done
+  sleep 0.5
+}
+
+stop_program() {
+  kill "$program_pid" 2>/dev/null || true
+  wait "$program_pid" 2>/dev/null || true
+}
+
+property() { # NAME: the value as xprop prints it, quotes included
+  xprop -id "$wid" "$1" | sed -n 's/^[^=]*= //p'
+}
+
+# Client place and size, and the frame around it.
+read_geometry() {
+  local info
+  info=$(xwininfo -id "$wid")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/.*Width: *//p' <<<"$info")
+  h=$(sed -n 's/.*Height: *//p' <<<"$info")
+  read -r fl fr ft fb < <(property _NET_FRAME_EXTENTS | tr -d ',')
+  screen_w=$(xwininfo -root | sed -n 's/.*Width: *//p')
+  screen_h=$(xwininfo -root | sed -n 's/.*Height: *//p')
+  echo "  client ${w}x${h} at ${x},${y}; frame extents left ${fl} right ${fr} top ${ft} bottom ${fb}; screen ${screen_w}x${screen_h}"
+}
+
+# The whole frame on the screen, the bottom row of buttons (bottom edge at 631
+# of 656 defined pixels) within it, and the window centred across.
+check_fits() { # WHAT
+  local scale_pct=$((w * 100 / 665))
+  local buttons_bottom=$((y + (631 * h + 655) / 656))
+  echo "  scale ${scale_pct} %; bottom row of buttons ends at y ${buttons_bottom}"
+  ((y - ft >= 0)) || fail "$1: title bar above the screen (frame top $((y - ft)))"
+  ((y + h + fb <= screen_h)) || fail "$1: window taller than the screen (frame bottom $((y + h + fb)))"
+  ((x - fl >= 0 && x + w + fr <= screen_w)) || fail "$1: window wider than the screen"
+  ((buttons_bottom <= screen_h)) || fail "$1: bottom buttons off the screen"
+  local centre=$((x + w / 2)) middle=$((screen_w / 2))
+  ((centre - middle <= 2 && middle - centre <= 2)) || fail "$1: not centred across ($centre, not $middle)"
+}
+
+echo "== 96 DPI, 1920x1200: the window's title and size"
+start_desktop 1920x1200 96
+start_program 'Orvessa'
+echo "  WM_NAME = $(property WM_NAME)"
+echo "  _NET_WM_NAME = $(property _NET_WM_NAME)"
+echo "  WM_CLASS = $(property WM_CLASS)"
+[ "$(property WM_NAME)" = '"Orvessa 1.2.20130120"' ] || fail "WM_NAME"
+[ "$(property _NET_WM_NAME)" = '"Orvessa 1.2.20130120"' ] || fail "_NET_WM_NAME"
+read_geometry
+[ "${w}x${h}" = 665x656 ] || fail "at 96 DPI the window is ${w}x${h}, not 665x656"
+check_fits "96 DPI"
+stop_program
+
+echo "== a message box: the working file cannot be written"
+working_folder_blocked=1 start_program 'Orvessa'
+echo "  WM_NAME = $(property WM_NAME)"
+echo "  _NET_WM_NAME = $(property _NET_WM_NAME)"
+[ "$(property WM_NAME)" = '"Orvessa"' ] || fail "message box WM_NAME"
+[ "$(property _NET_WM_NAME)" = '"Orvessa"' ] || fail "message box _NET_WM_NAME"
+stop_program
+
+echo "== QT_SCALE_FACTOR=2, 1920x1200"
+start_program 'Orvessa 1' QT_SCALE_FACTOR=2
+read_geometry
+((w > 665)) || fail "QT_SCALE_FACTOR=2: not scaled"
+check_fits "QT_SCALE_FACTOR=2"
+stop_program
+stop_desktop
+
+echo "== Xft.dpi 192, 1920x1200"
+start_desktop 1920x1200 192
+echo 'Xft.dpi: 192' | xrdb -merge
+start_program 'Orvessa 1'
+read_geometry
+((w > 665)) || fail "Xft.dpi 192: not scaled"
+check_fits "Xft.dpi 192"
+import -window root "$shots/orvessa-xvfb-192dpi.png"
+echo "  screenshot: $shots/orvessa-xvfb-192dpi.png"
+stop_program
+stop_desktop
+
+((failures == 0)) || { echo "$failures failure(s)"; exit 1; }
+echo "all passed"
