@@ -100,8 +100,8 @@ TEST(IsPictureFile, onlyARegularFileCounts) {
     EXPECT_FALSE(IsPictureFile(dir.path() + "/"));
 }
 
-TEST(PicturePath, isTheImagesFolderAndTheNameAsStored) {
-    const QString images = QCoreApplication::applicationDirPath() + QStringLiteral("/images/");
+TEST(PicturePath, isThePictureFolderAndTheNameAsStored) {
+    const QString images = PictureFolder(QCoreApplication::applicationDirPath());
     for (const QString name : {QStringLiteral("LI4.jpg"), QStringLiteral("合谷 1.gif"), QStringLiteral("..jpg"),
                                QStringLiteral("a..b.png"), QString()})
         EXPECT_EQ(PicturePath(name), images + name) << name.toStdString();
