@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 #include <QWidget>
 
 namespace {
@@ -50,22 +49,28 @@ SkinData::SkinData(SkinSettings settings, QObject *parent)
 {
 }
 
+// Sections are found by their markers with plain searches: a regular
+// expression here would cost start-up the compiling of its pattern.
 QString SkinData::styleSheet() const
 {
-    static const QRegularExpression marker(QStringLiteral(R"(/\* @(\w+) \*/)"));
+    static const QString marker = QStringLiteral("/* @");
+    static const QString markerEnd = QStringLiteral(" */");
     const QString source = SkinSource();
     QString sheet;
-    QRegularExpressionMatchIterator sections = marker.globalMatch(source);
-    while (sections.hasNext()) {
-        const QRegularExpressionMatch section = sections.next();
-        const qsizetype start = section.capturedEnd();
-        const qsizetype next = source.indexOf(QStringLiteral("/* @"), start);
-        const QString name = section.captured(1);
+    for (qsizetype at = source.indexOf(marker); at >= 0;) {
+        const qsizetype nameStart = at + marker.size();
+        const qsizetype nameEnd = source.indexOf(markerEnd, nameStart);
+        if (nameEnd < 0)
+            break;
+        const qsizetype start = nameEnd + markerEnd.size();
+        const qsizetype next = source.indexOf(marker, start);
+        const QString name = source.sliced(nameStart, nameEnd - nameStart);
         const bool wanted = name == QStringLiteral("form")
                          || (SectionKinds().contains(name)
                              && settings_.skinControls.contains(SectionKinds().value(name)));
         if (wanted)
-            sheet += source.mid(start, next < 0 ? -1 : next - start);
+            sheet += QStringView(source).sliced(start, (next < 0 ? source.size() : next) - start);
+        at = next;
     }
     return sheet;
 }

@@ -5,6 +5,7 @@
 #include "KeywordSearch.h"
 #include "MessageBox.h"
 #include "OnlineLinks.h"
+#include "StartupTrace.h"
 #include "WindowFont.h"
 #include "orvessa_settings.h"
 #include "ScreenScale.h"
@@ -14,6 +15,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -41,12 +43,17 @@ SkinSettings WindowSkin()
 }
 
 // The nine sizes of the definition and, for desktops scaled above 100 %,
-// twice the two largest: the window manager picks the size it draws.
+// twice the two largest: the window manager picks the size it draws. Each is
+// read as PNG outright: left to find the format itself, Qt first loads every
+// image plugin installed to ask each whether it reads PNG, which costs more
+// than all the rest of the window's pictures.
 QIcon ProgramIcon()
 {
     QIcon icon;
     for (const char *name : {"icon-16", "icon-32", "icon-48", "icon-64", "icon-48@2x", "icon-64@2x"}) {
-        QImage image(QStringLiteral(":/assets/%1.png").arg(QLatin1String(name)));
+        QImageReader reader(QStringLiteral(":/assets/%1.png").arg(QLatin1String(name)), "png");
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read();
         // Each file stands as the size it is, not as a scaled smaller one.
         image.setDevicePixelRatio(1);
         icon.addPixmap(QPixmap::fromImage(std::move(image)));
@@ -100,12 +107,19 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(WindowFont());
+    StartupMark("window font set");
     setWindowIcon(ProgramIcon());
-    SkinData1.apply(*this);
+    StartupMark("icons decoded");
     ui->setupUi(this);
+    StartupMark("widgets built, banner decoded");
     const qreal scale = screen()->devicePixelRatio();
     if (scale > 1)
         ui->Image1->setPixmap(PixmapForScale(QStringLiteral(":/assets/banner.jpg"), ui->Image1->size(), scale));
+    // The skin last, in one pass over the finished window: a component made
+    // under a styled window goes through the style sheet for every setting
+    // the definition gives it, which costs more than the whole pass.
+    SkinData1.apply(*this);
+    StartupMark("skin applied");
     move(CentredFramePosition(size(), screen()->availableVirtualGeometry()));
 
     ADOTable1.addText(DesignedQueryText);
@@ -140,6 +154,7 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
                              static_cast<QWidget *>(ui->Label15)})
         watched->installEventFilter(this);
 
+    StartupMark("handlers bound");
     FormCreate();
 }
 
@@ -155,13 +170,16 @@ void TForm1::FormCreate()
         // deleted through the one open file.
         ExtractResourceToFile(source_.resourceName, source_.resourceType, WorkingDatabasePath(), workingFile_);
         runningCopy_.listen(source_.workingFolder(), this);
+        StartupMark("resource written out");
         ADOConnection1.setConnectionString(WorkingConnectionString(WorkingDatabasePath()).toStdString());
         ADOConnection1.setOpenFile(WorkingDatabasePath().toStdString(), workingFile_.descriptor());
         OpenQuery(DesignedQueryText);
         ShowCountText();
+        StartupMark("connection opened, first query");
         // The click's handler itself, so that what it raises meets this guard.
         Button_RefreshClick();
         HookGrid();
+        StartupMark("list query, grid filled");
     } catch (const WorkingFileInUse &) {
         // Another copy runs: its window comes forward instead of this one.
         handedOver_ = AskRunningCopyToShow(source_.workingFolder());

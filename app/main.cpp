@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "ScreenScale.h"
+#include "StartupTrace.h"
 #include "TerminationSignals.h"
 #include "Unit1.h"
 #include "orvessa_settings.h"
@@ -14,6 +15,7 @@
 int main(int, char *argv[])
 {
     // The program reads no command line: Qt is handed the program's name only.
+    StartupMark("main");
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
 #ifdef _WIN32
@@ -27,6 +29,7 @@ int main(int, char *argv[])
         // Docks and task switchers find the installed desktop entry, its name
         // and icon, by this id.
         Application::setDesktopFileName(QString::fromLatin1(orvessa::settings::ApplicationId));
+        StartupMark("Qt started");
         // A signal closes what is open: a message box of start-up first, then the window.
         const TerminationSignals termination([] {
             if (QWidget *box = QApplication::activeModalWidget())
@@ -38,7 +41,9 @@ int main(int, char *argv[])
         if (termination.received())
             Form1->close(); // never shown, but closed as 退出 closes it
         else if (!Form1->handedOver()) {
+            TraceUntilFirstPaint(*Form1);
             Form1->show();
+            StartupMark("window shown");
             result = Application::exec();
         }
 

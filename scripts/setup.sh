@@ -14,6 +14,8 @@ packages=(
   opencc
   # The window as the desktop sees it: a window manager, properties, keys.
   openbox x11-xserver-utils xdotool
+  # The start-up benchmark reads the X server.
+  libxcb1-dev libxcb-damage0-dev
   # Installing and packaging, and the checks of both.
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian libxml2-utils
   man-db x11-utils

@@ -1,52 +1,214 @@
-// Start-up time of the program as a whole process (launch, start-up with the
-// embedded 375-entry edition, first paint, close) beside a bare window with
-// the same widgets, launched alternately in the same run so that both meet
-// the same machine. Reported: both times and their ratio.
+// Start-up as the user sees it, read from the X server: each program is
+// launched on a private Xvfb and timed from just before the launch to the
+// first map of its window and to the last drawing into it before a quiet
+// period, with its peak resident memory. Three programs, launched in turn
+// within every round so that all meet the same machine: the program with its
+// embedded edition, the bare window made from the same definition, and an
+// empty QWidget (the cost of Qt itself). Reported: medians over the rounds
+// and the program's figures beside the bare window's.
+
+#include "../RatioReporter.h"
+#include "WindowWatch.h"
+#include "Xvfb.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 extern char **environ;
 
 namespace {
 
-// Seconds from launch to exit; aborts the run when the program fails.
-double RunProcess(const char *program, benchmark::State &state)
+constexpr int DefaultRounds = 20;
+// Longer than any pause between two drawings of one start-up.
+constexpr std::chrono::milliseconds QuietPeriod(500);
+// The goal: the program within these of the bare window, in the same run.
+constexpr double TimeRatioGoal = 1.15;
+constexpr double MemoryGoalMiB = 10;
+
+struct Program {
+    std::string name; // prefix of the benchmarks' names, as RatioReporter pairs them
+    std::string label;
+    std::string path;
+};
+
+// The first three always, in this order; "--compare=PATH" adds another build
+// of the program (an earlier one, say) to the same rounds.
+std::vector<Program> ProgramsToRun(const std::string &compared)
 {
-    char *const arguments[] = {const_cast<char *>(program), nullptr};
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    int status = 0;
-    if (posix_spawn(&child, program, nullptr, nullptr, arguments, environ) != 0
-        || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        state.SkipWithError((std::string(program) + " did not start and close cleanly").c_str());
-        return 0;
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::vector<Program> programs{
+        {"Ours", "orvessa (embedded edition)", ORVESSA_PROGRAM},
+        {"Baseline", "bare window, same definition", BARE_WINDOW_PROBE},
+        {"EmptyQWidget", "empty QWidget", EMPTY_WIDGET_PROBE},
+    };
+    if (!compared.empty())
+        programs.push_back({"Compared", "orvessa, compared build", compared});
+    return programs;
 }
 
-void StartupUntilFirstPaint(benchmark::State &state)
+struct Medians {
+    double map = 0;
+    double drawn = 0;
+    double peakMiB = 0;
+    double cpu = 0;
+};
+
+double Median(std::vector<double> values)
 {
-    double bare = 0;
-    double orvessa = 0;
-    for (auto _ : state) {
-        bare += RunProcess(BARE_PROBE, state);
-        const double one = RunProcess(ORVESSA_PROBE, state);
-        orvessa += one;
-        state.SetIterationTime(one);
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The caller's environment with the X server, the platform and fresh private
+// folders of this run (the program writes its working file there).
+std::vector<std::string> ChildEnvironment(const std::string &display, const std::string &home)
+{
+    static const char *const replaced[] = {"DISPLAY=", "QT_QPA_PLATFORM=", "XDG_RUNTIME_DIR=", "HOME=",
+                                           "WAYLAND_DISPLAY=", "XAUTHORITY="};
+    std::vector<std::string> environment;
+    for (char **entry = environ; *entry; ++entry) {
+        const bool drop = std::any_of(std::begin(replaced), std::end(replaced), [entry](const char *name) {
+            return std::strncmp(*entry, name, std::strlen(name)) == 0;
+        });
+        if (!drop)
+            environment.emplace_back(*entry);
     }
-    const double runs = double(state.iterations());
-    state.counters["bare_window_ms"] = 1000 * bare / runs;
-    state.counters["orvessa_ms"] = 1000 * orvessa / runs;
-    state.counters["ratio"] = bare > 0 ? orvessa / bare : 0;
+    environment.push_back("DISPLAY=" + display);
+    environment.push_back("QT_QPA_PLATFORM=xcb");
+    environment.push_back("HOME=" + home);
+    environment.push_back("XDG_RUNTIME_DIR=" + home + "/runtime");
+    return environment;
+}
+
+// On a memory file system where there is one, as a desktop session's
+// XDG_RUNTIME_DIR (/run/user/N) is: the program writes its working file there.
+std::string MakePrivateHome()
+{
+    const std::filesystem::path memory("/dev/shm");
+    const std::filesystem::path base = ::access(memory.c_str(), W_OK) == 0
+                                         ? memory
+                                         : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "orvessa-startup-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a private folder");
+    ::mkdir((pattern + "/runtime").c_str(), 0700);
+    return pattern;
+}
+
+// One launch of each program per round, in an order that turns each round so
+// that none always follows the same one; the first round only warms the
+// caches and is not counted.
+std::vector<Medians> MeasureInterleaved(const std::vector<Program> &programs, int rounds)
+{
+    const Xvfb server;
+    WindowWatch watch(server.display());
+    const std::string home = MakePrivateHome();
+    const std::vector<std::string> environment = ChildEnvironment(server.display(), home);
+
+    const std::size_t count = programs.size();
+    std::vector<std::vector<double>> map(count), drawn(count), peak(count), cpu(count);
+    std::vector<LaunchResult> last(count);
+    for (int round = -1; round < rounds; ++round) {
+        for (std::size_t turn = 0; turn < count; ++turn) {
+            const std::size_t p = (turn + std::size_t(round + 1)) % count;
+            const LaunchResult result = watch.launch(programs[p].path, environment, QuietPeriod);
+            last[p] = result;
+            if (round < 0)
+                continue;
+            map[p].push_back(1000 * result.mapSeconds);
+            drawn[p].push_back(1000 * result.drawnSeconds);
+            peak[p].push_back(double(result.peakResidentKiB) / 1024);
+            cpu[p].push_back(1000 * result.cpuSeconds);
+        }
+    }
+    std::filesystem::remove_all(home);
+    // A message box in place of the main window would be timed otherwise.
+    if (last[0].width != last[1].width || last[0].height != last[1].height)
+        throw std::runtime_error("orvessa showed a window of another size than the bare window's "
+                                 "(a message box at start-up?)");
+
+    std::vector<Medians> medians;
+    for (std::size_t p = 0; p < count; ++p)
+        medians.push_back({Median(map[p]), Median(drawn[p]), Median(peak[p]), Median(cpu[p])});
+    return medians;
+}
+
+void ReportMilliseconds(benchmark::State &state, double milliseconds, double peakMiB)
+{
+    for (auto _ : state)
+        state.SetIterationTime(milliseconds / 1000);
+    state.counters["peak_rss_MiB"] = peakMiB;
+}
+
+void PrintSummary(const std::vector<Program> &programs, const std::vector<Medians> &m, int rounds)
+{
+    std::printf("\nMedians of %d interleaved rounds (quiet period %lld ms):\n", rounds,
+                static_cast<long long>(QuietPeriod.count()));
+    std::printf("%-32s %10s %10s %10s %10s\n", "program", "map ms", "drawn ms", "peak MiB", "cpu ms");
+    for (std::size_t p = 0; p < programs.size(); ++p)
+        std::printf("%-32s %10.1f %10.1f %10.1f %10.1f\n", programs[p].label.c_str(), m[p].map, m[p].drawn,
+                    m[p].peakMiB, m[p].cpu);
+    const Medians &ours = m[0], &bare = m[1];
+    const double mapRatio = ours.map / bare.map;
+    const double drawnRatio = ours.drawn / bare.drawn;
+    const double extraMiB = ours.peakMiB - bare.peakMiB;
+    std::printf("orvessa / bare window: map %.3f, drawn %.3f, peak memory %+.1f MiB\n", mapRatio, drawnRatio,
+                extraMiB);
+    std::printf("orvessa / empty QWidget: map %.3f, drawn %.3f\n", ours.map / m[2].map, ours.drawn / m[2].drawn);
+    if (m.size() > 3)
+        std::printf("compared build / bare window: map %.3f, drawn %.3f, peak memory %+.1f MiB\n",
+                    m[3].map / bare.map, m[3].drawn / bare.drawn, m[3].peakMiB - bare.peakMiB);
+    const bool met = mapRatio <= TimeRatioGoal && drawnRatio <= TimeRatioGoal && extraMiB <= MemoryGoalMiB;
+    std::printf("goal (map and drawn <= %.2f x bare window, memory <= bare + %.0f MiB): %s\n", TimeRatioGoal,
+                MemoryGoalMiB, met ? "met" : "not met");
 }
 
 } // namespace
 
-BENCHMARK(StartupUntilFirstPaint)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // What Google Benchmark leaves: "--rounds=N" and "--compare=PATH".
+    int rounds = DefaultRounds;
+    std::string compared;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+            rounds = std::max(1, std::atoi(argv[i] + 9));
+        else if (std::strncmp(argv[i], "--compare=", 10) == 0)
+            compared = argv[i] + 10;
+    }
 
-BENCHMARK_MAIN();
+    const std::vector<Program> programs = ProgramsToRun(compared);
+    std::vector<Medians> medians;
+    try {
+        medians = MeasureInterleaved(programs, rounds);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "start-up benchmark: %s\n", error.what());
+        return 1;
+    }
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        const Medians &m = medians[p];
+        const std::string &name = programs[p].name;
+        benchmark::RegisterBenchmark((name + "TimeToMap").c_str(),
+                                     [m](benchmark::State &state) { ReportMilliseconds(state, m.map, m.peakMiB); })
+            ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "TimeToDrawn").c_str(),
+                                     [m](benchmark::State &state) { ReportMilliseconds(state, m.drawn, m.peakMiB); })
+            ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    }
+    orvessa_bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    PrintSummary(programs, medians, rounds);
+    return 0;
+}

@@ -201,6 +201,70 @@ private slots:
         QVERIFY(bare.styleSheet().isEmpty());
     }
 
+    // Each listed kind brings exactly its own section, the window's section
+    // always comes, and neither the file's opening comment nor a marker does.
+    void skin_styleSheet_holdsTheSectionsOfTheListedKinds_data()
+    {
+        QTest::addColumn<QSet<SkinControl>>("kinds");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        const QString form = QStringLiteral("TForm1, QTabWidget > QWidget");
+        QTest::newRow("none") << QSet<SkinControl>{} << QStringList{form}
+                              << QStringList{QStringLiteral("QTabWidget::pane"), QStringLiteral("QPushButton"),
+                                             QStringLiteral("StatusBar")};
+        QTest::newRow("tabs, between two sections")
+            << QSet<SkinControl>{SkinControl::Tab}
+            << QStringList{form, QStringLiteral("QTabWidget::pane"), QStringLiteral("QTabBar::tab:!selected:hover")}
+            << QStringList{QStringLiteral("QGroupBox"), QStringLiteral("QPushButton")};
+        QTest::newRow("status bar, the file's last section")
+            << QSet<SkinControl>{SkinControl::StatusBar}
+            << QStringList{form, QStringLiteral("StatusBar QLabel")}
+            << QStringList{QStringLiteral("QComboBox"), QStringLiteral("QLineEdit")};
+        QTest::newRow("kinds the skin has no section for") << QSet<SkinControl>{SkinControl::TrackBar, SkinControl::Spin}
+                                                           << QStringList{form}
+                                                           << QStringList{QStringLiteral("QPushButton")};
+    }
+
+    void skin_styleSheet_holdsTheSectionsOfTheListedKinds()
+    {
+        QFETCH(QSet<SkinControl>, kinds);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        const QString sheet = SkinData({.active = true, .skinControls = kinds}).styleSheet();
+        for (const QString &text : present)
+            QVERIFY2(sheet.contains(text), qPrintable(text));
+        for (const QString &text : absent)
+            QVERIFY2(!sheet.contains(text), qPrintable(text));
+        QVERIFY(!sheet.contains(QStringLiteral("/* @")));
+        QVERIFY(!sheet.contains(QStringLiteral("The window's skin")));
+    }
+
+    // Read without Qt's format sniffing, every size must still decode.
+    void icon_holdsEverySizeDecoded()
+    {
+        StartedWindow window;
+        const QIcon icon = window.form().windowIcon();
+        QCOMPARE(icon.availableSizes(),
+                 (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {96, 96}, {128, 128}}));
+        for (const QSize &size : icon.availableSizes()) {
+            const QImage picture = icon.pixmap(size).toImage();
+            QCOMPARE(picture.size(), size);
+            QVERIFY(picture.hasAlphaChannel());
+        }
+    }
+
+    // The skin is applied once the window is built: it must still reach every
+    // component of the definition.
+    void skin_reachesTheComponentsBuiltBeforeIt()
+    {
+        StartedWindow window;
+        for (const char *name : {"Button_Search", "searchkeyword", "ComboBox1", "PageControl1", "StatusBar1", "Button10"}) {
+            const auto *component = window.form().findChild<QWidget *>(QString::fromLatin1(name));
+            QVERIFY2(component, name);
+            QCOMPARE(QByteArray(component->style()->metaObject()->className()), QByteArray("QStyleSheetStyle"));
+        }
+    }
+
     void screenshot_atRealSize_isWrittenToTheBuildFolder()
     {
         StartedWindow window;
