@@ -19,6 +19,16 @@ QString EntryText(std::string_view content) {
     return QString::fromStdString(AnsiToUtf8(plain)).remove(QStringLiteral("<br>"), Qt::CaseSensitive);
 }
 
+namespace {
+
+// A separator of either system, a drive or a step out of the folder: the name
+// would lead the lookup out of the picture folder.
+bool HasPathParts(const QString &name) {
+    return name.contains(u'/') || name.contains(u'\\') || name.contains(u':') || name == u"." || name == u"..";
+}
+
+} // namespace
+
 QString PictureFolder(const QString &programFolder) {
     const QString beside = programFolder + QStringLiteral("/images/");
     if (QFileInfo(beside).isDir())
@@ -29,11 +39,13 @@ QString PictureFolder(const QString &programFolder) {
 }
 
 QString PicturePath(const QString &pictureName) {
+    if (HasPathParts(pictureName))
+        return {};
     return PictureFolder(QCoreApplication::applicationDirPath()) + pictureName;
 }
 
 bool IsPictureFile(const QString &path) {
-    return QFileInfo(path).isFile();
+    return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
 QString WholeText(const QPlainTextEdit &memo) {

@@ -25,11 +25,12 @@ QString EntryText(std::string_view content);
 QString PictureFolder(const QString &programFolder);
 
 // The picture folder of the running program and the stored picture name as
-// it stands.
+// it stands. Empty for a name with path parts ('/', '\\', a drive's ':', "."
+// or ".."), which names no picture: it is not looked up at all.
 QString PicturePath(const QString &pictureName);
 
-// Only a regular file is shown: a missing name, or a folder of that name (as
-// for an empty name), is not.
+// Only a regular file is shown: an empty path, a missing name, or a folder of
+// that name (as for an empty name), is not.
 bool IsPictureFile(const QString &path);
 
 // The memo's whole text as it holds it, line breaks as "\n". Unlike Qt's own

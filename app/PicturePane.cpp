@@ -8,6 +8,8 @@
 #include <QMovie>
 #include <QPainter>
 
+#include <optional>
+
 namespace {
 
 // Larger than any picture of an edition by far; a file beyond it is not read
@@ -16,6 +18,25 @@ constexpr qint64 MaxPictureFileBytes = 64 * 1024 * 1024;
 
 bool IsShownFormat(const QByteArray &format) {
     return format == "jpeg" || format == "gif" || format == "png";
+}
+
+// The whole file, or nothing when it holds more than the limit. The size the
+// file reports only sizes the buffer: some files (those of /proc) report 0 and
+// read on without end.
+std::optional<QByteArray> ReadWhole(QFile &file) {
+    QByteArray bytes;
+    bytes.reserve(int(qBound<qint64>(0, file.size(), MaxPictureFileBytes) + 1));
+    char chunk[64 * 1024];
+    for (;;) {
+        const qint64 n = file.read(chunk, qMin<qint64>(sizeof chunk, MaxPictureFileBytes + 1 - bytes.size()));
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            return bytes;
+        bytes.append(chunk, n);
+        if (bytes.size() > MaxPictureFileBytes)
+            return std::nullopt;
+    }
 }
 
 } // namespace
@@ -49,7 +70,10 @@ bool PicturePane::readPicture(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxPictureFileBytes)
         return false;
-    QByteArray bytes = file.readAll();
+    std::optional<QByteArray> read = ReadWhole(file);
+    if (!read)
+        return false;
+    QByteArray bytes = *std::move(read);
 
     QBuffer probe(&bytes);
     probe.open(QIODevice::ReadOnly);

@@ -166,10 +166,13 @@ void TForm1::FormCreate()
         ProductTitle = QStringLiteral("Orvessa");
         setWindowTitle(ProductTitle + u' ' + ui->Edit_SoftVer->text());
         DeleteWorkingDatabase(WorkingDatabasePath());
-        ExtractResourceToFile(source_.resourceName, source_.resourceType, WorkingDatabasePath());
-        workingFile_.acquire(WorkingDatabasePath());
+        // Held from before its first byte until close: written, opened and
+        // deleted through the one open file.
+        ExtractResourceToFile(source_.resourceName, source_.resourceType, WorkingDatabasePath(), workingFile_);
+        runningCopy_.listen(source_.workingFolder(), this);
         StartupMark("resource written out");
         ADOConnection1.setConnectionString(WorkingConnectionString(WorkingDatabasePath()).toStdString());
+        ADOConnection1.setOpenFile(WorkingDatabasePath().toStdString(), workingFile_.descriptor());
         OpenQuery(DesignedQueryText);
         ShowCountText();
         StartupMark("connection opened, first query");
@@ -177,6 +180,11 @@ void TForm1::FormCreate()
         Button_RefreshClick();
         HookGrid();
         StartupMark("list query, grid filled");
+    } catch (const WorkingFileInUse &) {
+        // Another copy runs: its window comes forward instead of this one.
+        handedOver_ = AskRunningCopyToShow(source_.workingFolder());
+        if (!handedOver_)
+            ShowMessage(QStringLiteral("程序发生未知错误,请联系客服！"));
     } catch (...) {
         ShowMessage(QStringLiteral("程序发生未知错误,请联系客服！"));
     }
@@ -185,6 +193,7 @@ void TForm1::FormCreate()
 void TForm1::FormClose()
 {
     ADOConnection1.close();
+    runningCopy_.close();
     workingFile_.removeFile(WorkingDatabasePath());
 }
 

@@ -4,6 +4,7 @@
 // links are methods of this same class.
 
 #include "DataSourceModel.h"
+#include "RunningCopy.h"
 #include "SkinData.h"
 #include "WorkingDatabase.h"
 #include "data/Connection.h"
@@ -51,6 +52,9 @@ public:
 
     void FormCreate();
     void FormClose();
+    // Start-up found another running copy holding the working file, and that
+    // copy brought its own window forward: this one is never to be shown.
+    bool handedOver() const { return handedOver_; }
     void Button_SearchClick();
     void Button_RefreshClick();
     void Button_CopyClick();
@@ -92,7 +96,9 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     DatabaseSource source_;
-    WorkingFileLock workingFile_;
+    WorkingFile workingFile_;
+    RunningCopyListener runningCopy_;
+    bool handedOver_ = false;
     TWndMethod OldGridWnd;
 };
 

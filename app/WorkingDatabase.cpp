@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
-#include <system_error>
+#include <cstdlib>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -26,11 +28,23 @@ QString WorkingDatabasePath(const QString &folder)
 
 QString WorkingConnectionString(const QString &path)
 {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path
+    // A value that holds ';' or a quote goes in double quotes, each '"' in it
+    // doubled, as connection strings quote values: otherwise a folder named
+    // "x;Data Source=..." would point the connection at another file.
+    QString value = path;
+    if (value.contains(u';') || value.contains(u'"') || value.contains(u'\''))
+        value = u'"' + value.replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + value
          + QStringLiteral(";Persist Security Info=False");
 }
 
-WorkingFileLock::~WorkingFileLock()
+WorkingFileInUse::WorkingFileInUse(const QString &path)
+    : std::system_error(std::make_error_code(std::errc::operation_would_block),
+                        "in use by another running copy: " + path.toStdString())
+{
+}
+
+WorkingFile::~WorkingFile()
 {
     release();
 }
@@ -48,6 +62,11 @@ QString GetSpecialFolderPath(int csidl)
     CoTaskMemFree(items);
     return QString::fromWCharArray(path);
 }
+
+const wchar_t *Native(const QString &path)
+{
+    return reinterpret_cast<const wchar_t *>(path.utf16());
+}
 } // namespace
 
 QString WorkingDatabaseFolder()
@@ -55,9 +74,11 @@ QString WorkingDatabaseFolder()
     return GetSpecialFolderPath(CSIDL_WINDOWS);
 }
 
+// Windows itself keeps a file that a running copy holds open without sharing
+// from being deleted or replaced.
 void DeleteWorkingDatabase(const QString &path)
 {
-    const auto name = reinterpret_cast<const wchar_t *>(path.utf16());
+    const auto name = Native(path);
     if (DeleteFileW(name))
         return;
     const DWORD error = GetLastError();
@@ -69,33 +90,49 @@ void DeleteWorkingDatabase(const QString &path)
         SetLastError(error);
 }
 
-void WorkingFileLock::acquire(const QString &path)
+void WorkingFile::claim(const QString &path)
 {
     release();
-    // Sharing only reading keeps other copies from deleting or rewriting the file.
-    HANDLE file = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ,
-                              FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        throw std::system_error(int(GetLastError()), std::system_category(),
-                                "cannot lock " + path.toStdString());
+    HANDLE file = CreateFileW(Native(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_SHARING_VIOLATION)
+            throw WorkingFileInUse(path);
+        throw std::system_error(int(error), std::system_category(), "cannot create " + path.toStdString());
+    }
     handle_ = file;
 }
 
-bool WorkingFileLock::held() const
+bool WorkingFile::held() const
 {
     return handle_ != nullptr;
 }
 
-void WorkingFileLock::removeFile(const QString &path)
+int WorkingFile::descriptor() const
 {
-    if (!held())
-        return;
+    return -1;
+}
+
+void WorkingFile::write(const unsigned char *data, qint64 size)
+{
+    DWORD written = 0;
+    if (!WriteFile(handle_, data, DWORD(size), &written, nullptr) || written != DWORD(size)) {
+        const DWORD error = GetLastError();
+        FILE_DISPOSITION_INFO remove{TRUE};
+        SetFileInformationByHandle(handle_, FileDispositionInfo, &remove, sizeof remove);
+        release();
+        throw std::system_error(int(error), std::system_category(), "cannot write the working file");
+    }
+}
+
+void WorkingFile::removeFile(const QString &path)
+{
     release();
     DeleteWorkingDatabase(path);
 }
 
-void WorkingFileLock::release()
+void WorkingFile::release()
 {
     if (handle_)
         CloseHandle(handle_);
@@ -110,71 +147,196 @@ QString WorkingDatabaseFolder()
 }
 
 namespace {
-// True when another open description of the file holds a lock on it: a
-// running copy uses the file.
-bool LockedElsewhere(const QByteArray &name)
+
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int release() { return std::exchange(fd, -1); }
+};
+
+[[noreturn]] void ThrowErrno(int error, const char *what, const QString &path)
 {
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return locked;
+    throw std::system_error(error, std::generic_category(), std::string(what) + " " + path.toStdString());
 }
+
+bool IsFileAt(int fd, const QByteArray &name)
+{
+    struct stat atPath {}, open {};
+    return ::lstat(name.constData(), &atPath) == 0 && ::fstat(fd, &open) == 0
+        && atPath.st_dev == open.st_dev && atPath.st_ino == open.st_ino;
+}
+
+// Every copy changes what lies at the working path only while it holds this
+// lock of the folder, for a few system calls: so no copy removes a file that
+// another has just created and is about to lock.
+class FolderLock {
+public:
+    explicit FolderLock(const QString &path)
+    {
+        const QString folder = QFileInfo(path).path();
+        folder_.fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder_.fd < 0)
+            ThrowErrno(errno, "cannot open the folder of", path);
+        // A bounded wait: a stray lock of someone else's must not hang start-up.
+        for (int waited = 0; ::flock(folder_.fd, LOCK_EX | LOCK_NB) != 0; ++waited) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || waited == 2000)
+                ThrowErrno(errno, "cannot lock the folder of", path);
+            ::usleep(1000);
+        }
+    }
+
+private:
+    Descriptor folder_;
+};
+
+// The regular file at `name`, opened and locked exclusively; throws
+// WorkingFileInUse when another copy holds it. -1 when the path holds no
+// regular file (any more).
+int TakeRegularFile(const QByteArray &name, const QString &path)
+{
+    for (;;) {
+        struct stat status {};
+        if (::lstat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+            return -1;
+        Descriptor file{::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+        if (file.fd < 0) {
+            if (errno == ENOENT || errno == ELOOP)
+                continue;
+            ThrowErrno(errno, "cannot open", path);
+        }
+        if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK)
+                throw WorkingFileInUse(path);
+            ThrowErrno(errno, "cannot lock", path);
+        }
+        // The copy that held it removes it on closing before it lets go.
+        if (IsFileAt(file.fd, name))
+            return file.release();
+    }
+}
+
+// What a copy holds, removed when the process ends without its window
+// closing (Qt ends the process with exit() when the X server goes away).
+int heldAtExit = -1;
+QByteArray heldAtExitName;
+
+void RemoveHeldFileAtExit()
+{
+    if (heldAtExit >= 0 && IsFileAt(heldAtExit, heldAtExitName))
+        ::unlink(heldAtExitName.constData());
+}
+
+void HoldAtExit(int fd, const QByteArray &name)
+{
+    static const bool registered = std::atexit(RemoveHeldFileAtExit) == 0;
+    Q_UNUSED(registered);
+    heldAtExit = fd;
+    heldAtExitName = name;
+}
+
 } // namespace
 
 void DeleteWorkingDatabase(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
-    if (::lstat(name.constData(), &status) != 0 || S_ISDIR(status.st_mode))
-        return;
-    if (S_ISREG(status.st_mode) && LockedElsewhere(name))
-        return;
-    ::unlink(name.constData()); // a link is removed as a link
+    try {
+        const QByteArray name = QFile::encodeName(path);
+        const FolderLock folder(path);
+        struct stat status {};
+        if (::lstat(name.constData(), &status) != 0 || S_ISDIR(status.st_mode))
+            return;
+        if (!S_ISREG(status.st_mode)) {
+            ::unlink(name.constData()); // a link is removed as a link
+            return;
+        }
+        Descriptor stale{TakeRegularFile(name, path)};
+        if (stale.fd >= 0)
+            ::unlink(name.constData());
+    } catch (const std::system_error &) {
+        // In use, or out of reach: the write that follows decides.
+    }
 }
 
-void WorkingFileLock::acquire(const QString &path)
+void WorkingFile::claim(const QString &path)
 {
     release();
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw std::system_error(errno, std::generic_category(), "cannot open " + path.toStdString());
-    // Shared, like the connection's own lock on the file: readers go together,
-    // a writer (another copy replacing the file) waits for none of them.
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        throw std::system_error(error, std::generic_category(),
-                                "being written by another running copy: " + path.toStdString());
+    const QByteArray name = QFile::encodeName(path);
+    const FolderLock folder(path);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) == 0) {
+        if (S_ISLNK(status.st_mode))
+            ThrowErrno(ELOOP, "a link stands at", path);
+        if (S_ISDIR(status.st_mode))
+            ThrowErrno(EISDIR, "a folder stands at", path);
+        if (!S_ISREG(status.st_mode))
+            ThrowErrno(EINVAL, "not a regular file:", path);
+        // Left by an earlier run: it goes while this copy holds it.
+        Descriptor stale{TakeRegularFile(name, path)};
+        if (stale.fd >= 0 && ::unlink(name.constData()) != 0)
+            ThrowErrno(errno, "cannot replace", path);
     }
-    fd_ = fd;
+    Descriptor file{::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
+    if (file.fd < 0)
+        ThrowErrno(errno, "cannot create", path);
+    if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0)
+        throw WorkingFileInUse(path);
+    fd_ = file.release();
+    name_ = name;
+    HoldAtExit(fd_, name);
 }
 
-bool WorkingFileLock::held() const
+bool WorkingFile::held() const
 {
     return fd_ >= 0;
 }
 
-void WorkingFileLock::removeFile(const QString &path)
+int WorkingFile::descriptor() const
 {
-    if (!held())
+    return fd_;
+}
+
+void WorkingFile::write(const unsigned char *data, qint64 size)
+{
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::write(fd_, data + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // A full disk: the part written is of no use to anyone.
+            const int error = n < 0 ? errno : ENOSPC;
+            if (IsFileAt(fd_, name_))
+                ::unlink(name_.constData());
+            release();
+            throw std::system_error(error, std::generic_category(), "cannot write the working file");
+        }
+        done += n;
+    }
+}
+
+void WorkingFile::removeFile(const QString &path)
+{
+    if (!held()) {
+        DeleteWorkingDatabase(path);
         return;
+    }
     // Only the file this run wrote and still holds: whatever has taken its
     // place at the path since belongs to someone else.
     const QByteArray name = QFile::encodeName(path);
-    struct stat atPath {}, ours {};
-    if (::lstat(name.constData(), &atPath) == 0 && ::fstat(fd_, &ours) == 0
-        && atPath.st_dev == ours.st_dev && atPath.st_ino == ours.st_ino)
+    if (IsFileAt(fd_, name))
         ::unlink(name.constData());
     release();
 }
 
-void WorkingFileLock::release()
+void WorkingFile::release()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (fd_ < 0)
+        return;
+    if (heldAtExit == fd_)
+        heldAtExit = -1;
+    ::close(fd_);
     fd_ = -1;
 }
 

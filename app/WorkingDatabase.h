@@ -1,12 +1,14 @@
 #pragma once
 // The working database file: the folder it lives in, its connection string,
-// its deletion, and the claim a running copy holds on it.
+// its deletion, and the hold a running copy has on it.
 //
 // The folder is the Windows folder on Windows and the user's private runtime
 // folder elsewhere: never a folder that other users can write, where a planted
 // link or file would redirect or replace what the program writes and reads.
 
 #include <QString>
+
+#include <system_error>
 
 // Empty when the platform cannot give one; writing there then fails.
 QString WorkingDatabaseFolder();
@@ -15,30 +17,52 @@ QString WorkingDatabaseFolder();
 // Empty when the folder is: no file is ever written at the root.
 QString WorkingDatabasePath(const QString &folder);
 
+// "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<path>;Persist Security Info=False",
+// the path quoted only when it holds ';' or a quote.
 QString WorkingConnectionString(const QString &path);
 
-// Removes the file at `path`, or the link found there (never what it points
-// to). An ordinary directory stays, and so does a file that another running
-// copy holds. Reports nothing: the write that follows decides.
+// Another running copy holds the working file.
+class WorkingFileInUse : public std::system_error {
+public:
+    explicit WorkingFileInUse(const QString &path);
+};
+
+// Removes the file at `path`, or the link or other entry found there (a link
+// as a link, never what it points to). An ordinary directory stays, and so
+// does a file that another running copy holds. Reports nothing.
 void DeleteWorkingDatabase(const QString &path);
 
-// A running copy's claim on the working file it wrote: a shared advisory lock
-// (the kind the connection takes too) held from the write until close, so that
-// a second copy neither deletes nor replaces the file in use: both need the
-// file unlocked.
-class WorkingFileLock {
+// A running copy's working file, held from before its first byte is written
+// until the copy closes: one open file with an exclusive lock on it, which the
+// copy writes through and the connection reads through. Other copies neither
+// delete nor replace a held file, and they change what lies at the path only
+// under a lock of the folder, so no copy can slip in between another's steps.
+class WorkingFile {
 public:
-    WorkingFileLock() = default;
-    ~WorkingFileLock();
-    WorkingFileLock(const WorkingFileLock &) = delete;
-    WorkingFileLock &operator=(const WorkingFileLock &) = delete;
+    WorkingFile() = default;
+    // Releases the file and leaves it where it is.
+    ~WorkingFile();
+    WorkingFile(const WorkingFile &) = delete;
+    WorkingFile &operator=(const WorkingFile &) = delete;
 
-    // Opens the file at `path` without following a link and locks it;
-    // throws std::system_error when another copy is writing it.
-    void acquire(const QString &path);
+    // Creates the file at `path` afresh (readable by the user alone, no link
+    // followed), replacing a file left by an earlier run, and holds it.
+    // Throws WorkingFileInUse when another running copy holds the file there,
+    // std::system_error for a link (ELOOP), a directory (EISDIR) or anything
+    // else that is not a regular file, or a folder that cannot be written.
+    void claim(const QString &path);
     bool held() const;
-    // Deletes the file at `path` when it is still the one this lock holds,
-    // then releases the lock. Reports nothing.
+    // The held file's descriptor, open for reading and writing; -1 when none.
+    int descriptor() const;
+
+    // Writes `size` bytes as the whole content, in one write as far as the
+    // system allows. A write that fails part-way removes the file and lets it
+    // go, then throws std::system_error.
+    void write(const unsigned char *data, qint64 size);
+
+    // Deletes the held file when it is still the one at `path`, then lets it
+    // go. Holding nothing (start-up failed), it tries once more as
+    // DeleteWorkingDatabase does. Reports nothing.
     void removeFile(const QString &path);
 
 private:
@@ -47,5 +71,6 @@ private:
     void *handle_ = nullptr;
 #else
     int fd_ = -1;
+    QByteArray name_; // the path it was claimed at, for removing it
 #endif
 };

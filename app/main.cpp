@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "ScreenScale.h"
 #include "StartupTrace.h"
+#include "TerminationSignals.h"
 #include "Unit1.h"
 #include "orvessa_settings.h"
 
@@ -29,11 +30,22 @@ int main(int, char *argv[])
         // and icon, by this id.
         Application::setDesktopFileName(QString::fromLatin1(orvessa::settings::ApplicationId));
         StartupMark("Qt started");
+        // A signal closes what is open: a message box of start-up first, then the window.
+        const TerminationSignals termination([] {
+            if (QWidget *box = QApplication::activeModalWidget())
+                box->close();
+            if (Form1 && Form1->isVisible())
+                Form1->close();
+        });
         CreateForm1();
-        TraceUntilFirstPaint(*Form1);
-        Form1->show();
-        StartupMark("window shown");
-        result = Application::exec();
+        if (termination.received())
+            Form1->close(); // never shown, but closed as 退出 closes it
+        else if (!Form1->handedOver()) {
+            TraceUntilFirstPaint(*Form1);
+            Form1->show();
+            StartupMark("window shown");
+            result = Application::exec();
+        }
 
         delete Form1;
         Form1 = nullptr;

@@ -3,10 +3,17 @@
 
 #include <QString>
 
+class WorkingFile;
+
 // Writes the resource `name` of `type` (a Qt resource ":/<type>/<name>",
 // stored uncompressed; both looked up ignoring case, as Windows does) to
-// `path`, in one write straight from the program image. The file is created or
-// cut to length 0, never through a link, readable by the user alone, and held
-// exclusively while it is written. Throws std::runtime_error for a missing
-// resource and std::system_error for a target that cannot be written.
+// `path`, in one write straight from the program image, through `target`:
+// it claims the file at `path` first (created afresh, never through a link,
+// readable by the user alone) and holds it afterwards. Throws
+// std::runtime_error for a missing resource (then nothing is created),
+// WorkingFileInUse when another running copy holds the file, and
+// std::system_error for a target that cannot be written, which leaves no file.
+void ExtractResourceToFile(const QString &name, const QString &type, const QString &path, WorkingFile &target);
+
+// The same, letting the file go once it is written.
 void ExtractResourceToFile(const QString &name, const QString &type, const QString &path);

@@ -30,6 +30,12 @@ void Connection::setConnectionString(std::string text)
     state_->connectionString = std::move(text);
 }
 
+void Connection::setOpenFile(std::string path, int descriptor)
+{
+    state_->openFilePath = std::move(path);
+    state_->openFileDescriptor = descriptor;
+}
+
 const std::string &Connection::connectionString() const { return state_->connectionString; }
 
 bool Connection::connected() const { return state_->database != nullptr; }
@@ -41,7 +47,9 @@ void Connection::open()
     if (state_->connectionString.empty())
         throw Error(Error::Kind::BadConnectionString, "连接字符串有误：尚未设置。");
     const std::string path = dataSourceOf(state_->connectionString);
-    auto file = std::make_unique<HeldFile>(path);
+    auto file = state_->openFileDescriptor >= 0 && path == state_->openFilePath
+                    ? std::make_unique<HeldFile>(path, state_->openFileDescriptor)
+                    : std::make_unique<HeldFile>(path);
     WorkingTable table = JetFile(*file).readTable(kTableName);
     try {
         state_->database = std::make_unique<WorkingDatabase>(std::move(table));

@@ -48,6 +48,13 @@ public:
     void setConnectionString(std::string text);
     const std::string &connectionString() const;
 
+    // The file at `path` is already open as `descriptor` and locked by the
+    // caller (the running copy's hold on its working file): while Data Source
+    // names exactly `path`, the connection reads that open file instead of
+    // opening the path again. The caller keeps `descriptor` open until it
+    // closes the connection; -1 forgets it.
+    void setOpenFile(std::string path, int descriptor);
+
     bool connected() const;
     // Opens the file named by the connection string if not yet open.
     void open();

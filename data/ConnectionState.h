@@ -13,6 +13,8 @@ namespace orvessa::data {
 
 struct Connection::State {
     std::string connectionString;
+    std::string openFilePath;  // see Connection::setOpenFile
+    int openFileDescriptor = -1;
     std::unique_ptr<HeldFile> file;
     std::unique_ptr<WorkingDatabase> database;
     std::vector<Query *> queries;  // every query made on this connection

@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
 #else
 #include <cerrno>
@@ -83,6 +84,22 @@ HeldFile::HeldFile(std::string path) : path_(std::move(path))
     handle_ = reinterpret_cast<std::intptr_t>(file);
 }
 
+HeldFile::HeldFile(std::string path, int descriptor) : path_(std::move(path))
+{
+    const auto held = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    HANDLE file = INVALID_HANDLE_VALUE;
+    if (held == INVALID_HANDLE_VALUE
+        || !DuplicateHandle(GetCurrentProcess(), held, GetCurrentProcess(), &file, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        throw unreadable(path_, "无法打开");
+    LARGE_INTEGER size{};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
+        CloseHandle(file);
+        throw unreadable(path_, kNotRegular);
+    }
+    size_ = static_cast<std::uint64_t>(size.QuadPart);
+    handle_ = reinterpret_cast<std::intptr_t>(file);
+}
+
 HeldFile::~HeldFile() { CloseHandle(handleOf(handle_)); }
 
 bool HeldFile::readAt(std::uint64_t offset, void *buffer, std::size_t size) const
@@ -126,6 +143,20 @@ HeldFile::HeldFile(std::string path) : path_(std::move(path))
         const int error = errno;
         ::close(fd);
         throw unreadable(path_, error == EWOULDBLOCK ? kBeingWritten : std::strerror(error));
+    }
+    size_ = static_cast<std::uint64_t>(status.st_size);
+    handle_ = fd;
+}
+
+HeldFile::HeldFile(std::string path, int descriptor) : path_(std::move(path))
+{
+    const int fd = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        throw unreadable(path_, std::strerror(errno));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw unreadable(path_, kNotRegular);
     }
     size_ = static_cast<std::uint64_t>(status.st_size);
     handle_ = fd;

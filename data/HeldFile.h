@@ -14,6 +14,11 @@ class HeldFile {
 public:
     // Throws Error (MissingFile, UnreadableFile) naming the file.
     explicit HeldFile(std::string path);
+    // The file at `path` that the caller already holds open and locked as
+    // the C runtime's `descriptor`: read through a duplicate of it, under the
+    // caller's lock (a lock of its own would change the caller's). Throws
+    // Error (UnreadableFile).
+    HeldFile(std::string path, int descriptor);
     ~HeldFile();
     HeldFile(const HeldFile &) = delete;
     HeldFile &operator=(const HeldFile &) = delete;

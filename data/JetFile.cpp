@@ -5,6 +5,7 @@
 #include "data/JetDamage.h"
 #include "data/JetRowDecoder.h"
 #include "data/LibMdb.h"
+#include "data/LibmdbOutput.h"
 #include "data/LongValueReader.h"
 
 #include "ByteOrder.h"
@@ -57,6 +58,7 @@ struct JetFile::Impl {
 
 JetFile::JetFile(const HeldFile &file) : impl_(std::make_unique<Impl>(file))
 {
+    const LibmdbOutputMuted muted;
     Impl &d = *impl_;
     std::array<unsigned char, 0x20> header{};
     if (!file.readAt(0, header.data(), header.size())
@@ -76,13 +78,18 @@ JetFile::JetFile(const HeldFile &file) : impl_(std::make_unique<Impl>(file))
         throwNotJet4(d.path);
 }
 
-JetFile::~JetFile() = default;
+JetFile::~JetFile()
+{
+    const LibmdbOutputMuted muted;
+    impl_.reset();
+}
 
 // The catalog is read here like any table rather than with mdb_read_catalog,
 // which loops without end on a damaged property record (one of length 0) and
 // frees its entries whenever it is called again.
 WorkingTable JetFile::readTable(std::string_view name)
 {
+    const LibmdbOutputMuted muted;
     Impl &d = *impl_;
     const WorkingTable catalog =
         d.readTableAt(d.catalogEntry("MSysObjects", jet4::CatalogDefinitionPage), "目录", false);

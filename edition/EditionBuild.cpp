@@ -40,6 +40,10 @@ jet4::EntryRow RowOf(SourceEntry entry, std::optional<std::string> content)
 
 void BuildEdition(const std::filesystem::path &source, const std::filesystem::path &out, const BuildOptions &options)
 {
+    // Renaming the new database over its own source would lose the source.
+    std::error_code ignored;
+    if (std::filesystem::equivalent(source, out, ignored))
+        throw std::runtime_error(out.string() + ": the output would replace the edition source itself");
     EditionSourceReader reader(source);
     jet4::EditionDatabaseWriter writer(out, options.creationDate);
     while (auto entry = reader.Next()) {

@@ -3,7 +3,9 @@
 #include "Jet4Text.h"
 
 #include <array>
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -27,13 +29,14 @@ std::vector<std::string_view> SplitTabs(std::string_view line)
 
 } // namespace
 
-EditionSourceReader::EditionSourceReader(const std::filesystem::path &path) : path_(path), in_(path, std::ios::binary)
+EditionSourceReader::EditionSourceReader(const std::filesystem::path &path, std::size_t lineLimit)
+    : path_(path), in_(path, std::ios::binary), lineLimit_(lineLimit)
 {
     std::error_code ec;
     if (!in_ || std::filesystem::is_directory(path, ec))
         throw SourceError(path.string() + ": cannot read the edition source");
     std::string header;
-    std::getline(in_, header);
+    ReadLine(header);
     ++line_;
     if (header.starts_with("\xEF\xBB\xBF"))
         header.erase(0, 3);
@@ -51,14 +54,35 @@ void EditionSourceReader::Fail(std::size_t line, const char *field, const std::s
     throw SourceError(message + what);
 }
 
+bool EditionSourceReader::ReadLine(std::string &line)
+{
+    line.clear();
+    for (;;) {
+        if (bufferAt_ == bufferEnd_) {
+            buffer_.resize(64 * 1024);
+            bufferAt_ = 0;
+            bufferEnd_ = static_cast<std::size_t>(std::max<std::streamsize>(
+                0, in_.rdbuf()->sgetn(buffer_.data(), static_cast<std::streamsize>(buffer_.size()))));
+            if (bufferEnd_ == 0)
+                return !line.empty();
+        }
+        const char *start = buffer_.data() + bufferAt_;
+        const auto *lineEnd = static_cast<const char *>(std::memchr(start, '\n', bufferEnd_ - bufferAt_));
+        const std::size_t taken = lineEnd ? static_cast<std::size_t>(lineEnd - start) : bufferEnd_ - bufferAt_;
+        if (line.size() + taken > lineLimit_)
+            Fail(line_ + 1, nullptr, "the line is longer than " + std::to_string(lineLimit_) + " bytes");
+        line.append(start, taken);
+        bufferAt_ += taken + (lineEnd ? 1 : 0);
+        if (lineEnd)
+            return true;
+    }
+}
+
 std::optional<SourceEntry> EditionSourceReader::Next()
 {
     std::string line;
-    if (!std::getline(in_, line)) {
-        if (in_.bad())
-            Fail(line_ + 1, nullptr, "cannot read the edition source");
+    if (!ReadLine(line))
         return std::nullopt;
-    }
     ++line_;
     if (line.ends_with('\r'))
         line.pop_back();
@@ -99,7 +123,8 @@ std::optional<SourceEntry> EditionSourceReader::Next()
     SourceEntry entry{line_, 0, fields[Title], fields[Summary], fields[Content], fields[Picture]};
     const auto &number = fields[Number];
     const char *end = number ? number->data() + number->size() : nullptr;
-    if (!number || number->empty() || std::from_chars(number->data(), end, entry.number).ptr != end)
+    const auto parsed = number ? std::from_chars(number->data(), end, entry.number) : std::from_chars_result{};
+    if (!number || number->empty() || parsed.ec != std::errc() || parsed.ptr != end)
         Fail(line_, FieldNames[Number], "not a whole number from " +
                                             std::to_string(std::numeric_limits<std::int32_t>::min()) + " to " +
                                             std::to_string(std::numeric_limits<std::int32_t>::max()));

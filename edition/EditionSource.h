@@ -11,9 +11,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 inline constexpr char EditionSourceHeader[] = "编号\t标题\t内容1\t内容2\t图片";
 inline constexpr std::size_t EditionTextColumnCharacters = 50;
+// Far above any entry; a source without line breaks (or /dev/zero) stops here
+// instead of filling the memory.
+inline constexpr std::size_t EditionSourceLineLimit = 64 * 1024 * 1024;
 
 // An error that names where it was found: "file:line: field 标题: what".
 class SourceError : public std::runtime_error {
@@ -33,7 +37,8 @@ struct SourceEntry {
 class EditionSourceReader {
 public:
     // Throws SourceError when the file cannot be read or its header is wrong.
-    explicit EditionSourceReader(const std::filesystem::path &path);
+    // A line longer than `lineLimit` bytes (without its line break) is an error.
+    explicit EditionSourceReader(const std::filesystem::path &path, std::size_t lineLimit = EditionSourceLineLimit);
 
     // The next entry, checked field by field; nullopt at the end.
     std::optional<SourceEntry> Next();
@@ -42,7 +47,14 @@ public:
     [[noreturn]] void Fail(std::size_t line, const char *field, const std::string &what) const;
 
 private:
+    // The next line without its '\n' into `line`; false at the end.
+    bool ReadLine(std::string &line);
+
     std::filesystem::path path_;
     std::ifstream in_;
+    std::size_t lineLimit_;
     std::size_t line_ = 0;
+    std::vector<char> buffer_;
+    std::size_t bufferAt_ = 0;
+    std::size_t bufferEnd_ = 0;
 };

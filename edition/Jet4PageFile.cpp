@@ -2,27 +2,89 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace jet4 {
+
+namespace {
+
+// The temporary file being written, for the signal handler: a copy of its
+// name in static storage, valid while `interruptedFileSet` is 1.
+char interruptedFile[4096];
+volatile std::sig_atomic_t interruptedFileSet = 0;
+
+void RememberTemporary(const std::filesystem::path &path)
+{
+    const std::string &name = path.native();
+    if (name.size() >= sizeof interruptedFile)
+        return;
+    interruptedFileSet = 0;
+    std::memcpy(interruptedFile, name.c_str(), name.size() + 1);
+    interruptedFileSet = 1;
+}
+
+// Called after the file is renamed or removed, so that a signal in between
+// finds nothing left to remove rather than a file left behind.
+void ForgetTemporary()
+{
+    interruptedFileSet = 0;
+}
+
+extern "C" void RemoveTemporaryAndEnd(int signal)
+{
+    if (interruptedFileSet)
+        ::unlink(interruptedFile);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+mode_t CurrentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
+void RemoveTemporaryFileOnInterrupt()
+{
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporaryAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
 
 PageFile::PageFile(std::filesystem::path target) : target_(std::move(target))
 {
-    temporary_ = target_;
-    temporary_ += ".part";
-    out_.open(temporary_, std::ios::binary | std::ios::trunc);
-    if (!out_)
+    // A name of its own, made by mkostemp with O_EXCL: a link or file planted
+    // at any name beside the target is neither followed nor overwritten.
+    std::string name = target_.native() + ".part-XXXXXX";
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+        temporary_ = target_.native() + ".part";
         Fail("cannot create");
+    }
+    temporary_ = name;
+    RememberTemporary(temporary_);
+    // mkostemp makes the file for the owner alone; the database is an ordinary output.
+    ::fchmod(fd_, 0666 & ~CurrentUmask());
 }
 
 PageFile::~PageFile()
 {
     if (!committed_) {
-        out_.close();
-        std::error_code ignored;
-        std::filesystem::remove(temporary_, ignored);
+        ::close(fd_);
+        ::unlink(temporary_.c_str());
+        ForgetTemporary();
     }
 }
 
@@ -47,10 +109,15 @@ void PageFile::Write(std::uint32_t page, const Page &content)
 {
     if (page >= pageCount_)
         throw std::logic_error("write to a page that was never allocated");
-    out_.seekp(static_cast<std::streamoff>(page) * static_cast<std::streamoff>(PageSize));
-    out_.write(reinterpret_cast<const char *>(content.data()), static_cast<std::streamsize>(content.size()));
-    if (!out_)
-        Fail("cannot write");
+    const off_t at = static_cast<off_t>(page) * static_cast<off_t>(PageSize);
+    for (std::size_t done = 0; done < content.size();) {
+        const ssize_t n = ::pwrite(fd_, content.data() + done, content.size() - done, at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            Fail("cannot write");
+        done += static_cast<std::size_t>(n);
+    }
     highestWritten_ = std::max(highestWritten_, page + 1);
 }
 
@@ -58,14 +125,14 @@ void PageFile::Commit()
 {
     if (highestWritten_ != pageCount_)
         throw std::logic_error("the last allocated page was never written");
-    out_.close();
-    if (!out_)
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
         Fail("cannot finish writing");
-    std::error_code ec;
-    std::filesystem::rename(temporary_, target_, ec);
-    if (ec)
-        throw std::runtime_error(target_.string() + ": cannot put the database in place: " + ec.message());
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+        throw std::runtime_error(target_.string() + ": cannot put the database in place: " + std::strerror(errno));
     committed_ = true;
+    ForgetTemporary();
 }
 
 } // namespace jet4

@@ -1,15 +1,15 @@
 #pragma once
 // The output file, page by page. Pages are numbered as they are allocated and
-// may be written in any order; the whole file goes to a temporary name beside
-// the target and is renamed into place only by Commit, so a failed run never
-// leaves a half-written database behind.
+// may be written in any order; the whole file goes to a temporary file of its
+// own beside the target and is renamed into place only by Commit, so a failed
+// or interrupted run never leaves a half-written database behind nor touches
+// whatever lies at the target or at any other name.
 
 #include "Jet4Format.h"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 
 namespace jet4 {
 
@@ -35,10 +35,14 @@ private:
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
-    std::ofstream out_;
+    int fd_ = -1;
     std::uint32_t pageCount_ = 0;
     std::uint32_t highestWritten_ = 0;
     bool committed_ = false;
 };
+
+// SIGINT, SIGTERM and SIGHUP remove the temporary file of the page file being
+// written, then end the process as the signal would have. For the tool's main.
+void RemoveTemporaryFileOnInterrupt();
 
 } // namespace jet4

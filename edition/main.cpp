@@ -6,6 +6,7 @@
 //   orvessa-edition --help | --version
 
 #include "EditionBuild.h"
+#include "Jet4PageFile.h"
 #include "orvessa_settings.h"
 
 #include <charconv>
@@ -46,6 +47,7 @@ int UsageError(const std::string &what)
 
 int main(int argc, char **argv)
 {
+    jet4::RemoveTemporaryFileOnInterrupt();
     if (argc < 2)
         return UsageError("no command");
     const std::string command = argv[1];
@@ -81,7 +83,10 @@ int main(int argc, char **argv)
         } else {
             std::size_t entries = 0;
             const std::string &n = operands[0];
-            if (std::from_chars(n.data(), n.data() + n.size(), entries).ptr != n.data() + n.size() || n.empty())
+            const auto [end, error] = std::from_chars(n.data(), n.data() + n.size(), entries);
+            if (error == std::errc::result_out_of_range)
+                return UsageError("N is too large: " + n);
+            if (error != std::errc() || end != n.data() + n.size() || n.empty())
                 return UsageError("N must be a whole number, not " + n);
             BuildSyntheticEdition(entries, operands[1], options);
         }

@@ -20,6 +20,8 @@ packages=(
   # Installing and packaging, and the checks of both.
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian libxml2-utils
   man-db x11-utils
+  # Reading what the X server holds, in the tests of several running copies.
+  libxcb1-dev
 )
 # Node.js and npm may come from outside Debian's packages on these machines.
 command -v npm >/dev/null || packages+=(nodejs npm)

@@ -1,6 +1,8 @@
 // A second copy of the program, started by the window tests while a first
-// copy runs on the same working folder (the one argument). It reports the
-// messages it would show and its count text, then closes as the user would.
+// copy runs (or holds the working file) on the same working folder (the one
+// argument). It reports the messages it would show, and then either that it
+// handed over to the running copy or its count text, and closes as the user
+// would.
 
 #include "WindowHarness.h"
 
@@ -17,9 +19,13 @@ int main(int argc, char **argv)
         std::printf("message: %s\n", text.toUtf8().constData());
     });
     CreateForm1(FixtureSource(QStringLiteral("synth375"), folder));
-    const QString panel = Form1->findChild<StatusBar *>(QStringLiteral("StatusBar1"))->panelText(0);
-    std::printf("panel 0: %s\n", panel.toUtf8().constData());
-    Form1->close();
+    if (Form1->handedOver()) {
+        std::printf("handed over\n");
+    } else {
+        const QString panel = Form1->findChild<StatusBar *>(QStringLiteral("StatusBar1"))->panelText(0);
+        std::printf("panel 0: %s\n", panel.toUtf8().constData());
+        Form1->close();
+    }
     delete Form1;
     return 0;
 }

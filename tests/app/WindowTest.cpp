@@ -7,7 +7,10 @@
 
 #include <QHeaderView>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -320,6 +323,35 @@ private slots:
         QCOMPARE(window.panel(0), QStringLiteral("共375条信息"));
     }
 
+    // A runtime folder whose name reads like a connection string: the window
+    // opens the file it wrote there, not one the name points at.
+    void startup_folderNamedLikeAConnectionString_opensTheFileItWrote_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("another Data Source") << QStringLiteral("x;Data Source=");
+        QTest::newRow("a semicolon alone") << QStringLiteral(";");
+    }
+    void startup_folderNamedLikeAConnectionString_opensTheFileItWrote()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir temporary;
+        // "x;Data Source=" followed by the absolute path of a folder holding another database.
+        const QString planted = temporary.path() + QStringLiteral("/planted");
+        const QString folder = temporary.path() + u'/' + name + (name.endsWith(u'=') ? planted : QString());
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir().mkpath(planted));
+        QFile other(planted + QStringLiteral("/_.dll"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write(FixtureBytes(QStringLiteral("small")));
+        other.close();
+        StartedWindow window(QStringLiteral("synth375"), folder);
+        QVERIFY(window.log.messages.isEmpty());
+        QCOMPARE(window.panel(0), QStringLiteral("共375条信息"));
+        window.form().close();
+        QVERIFY(!QFileInfo::exists(window.workingPath()));
+        QCOMPARE(Read(planted + QStringLiteral("/_.dll")), FixtureBytes(QStringLiteral("small")));
+    }
+
     void close_byButtonOrCloseBox_closesOnceAndDeletesTheWorkingFile_data()
     {
         QTest::addColumn<bool>("byButton");
@@ -346,19 +378,25 @@ private slots:
         QVERIFY(window.log.messages.isEmpty());
     }
 
-    void secondCopy_whileTheFirstRuns_failsAndLeavesTheFirstCopysFile()
+    void secondCopy_whileTheFirstRuns_bringsTheFirstForwardAndEndsQuietly()
     {
         StartedWindow first;
+        first.form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first.form()));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
         const ino_t inode = Inode(first.workingPath());
+
         QProcess second;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        second.setProcessEnvironment(environment);
         second.start(QStringLiteral(ORVESSA_SECOND_COPY), {first.folder});
-        QVERIFY(second.waitForFinished(30000));
+        // The first copy answers from its event loop, which runs while this waits.
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 10000);
         QCOMPARE(second.exitCode(), 0);
-        const QStringList lines = QString::fromUtf8(second.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines, (QStringList{QStringLiteral("message: ") + StartUpFailure, QStringLiteral("panel 0: ")}));
+        QCOMPARE(QString::fromUtf8(second.readAllStandardOutput()), QStringLiteral("handed over\n"));
+        QVERIFY(first.form().isActiveWindow());
+        QVERIFY(first.log.messages.isEmpty());
 
         QCOMPARE(Inode(first.workingPath()), inode);
         QCOMPARE(Read(first.workingPath()), FixtureBytes(QStringLiteral("synth375")));
@@ -366,6 +404,89 @@ private slots:
         QCOMPARE(first.panel(0), QStringLiteral("共375条信息"));
         first.form().close();
         QVERIFY(!QFileInfo::exists(first.workingPath()));
+        QVERIFY(!QFileInfo::exists(RunningCopySocketPath(first.folder)));
+    }
+
+    // The first copy paused between its steps while a second one starts: the
+    // second finds the file held, asks, and neither writes nor deletes it.
+    void secondCopy_whileTheFirstIsBetweenItsSteps_leavesItsFileAlone_data()
+    {
+        QTest::addColumn<bool>("written");
+        QTest::newRow("after taking the file, before writing it") << false;
+        QTest::newRow("after writing it, before the window") << true;
+    }
+    void secondCopy_whileTheFirstIsBetweenItsSteps_leavesItsFileAlone()
+    {
+        QFETCH(bool, written);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("_.dll"));
+        WorkingFile first;
+        first.claim(path);
+        const QByteArray payload = FixtureBytes(QStringLiteral("small"));
+        if (written)
+            first.write(reinterpret_cast<const unsigned char *>(payload.constData()), payload.size());
+        const QByteArray content = Read(path);
+        const ino_t inode = Inode(path);
+        // Stands for the first copy's socket, so that the test sees the second copy ask.
+        QLocalServer socket;
+        QVERIFY(socket.listen(RunningCopySocketPath(folder.path())));
+
+        QProcess second;
+        second.start(QStringLiteral(ORVESSA_SECOND_COPY), {folder.path()});
+        QVERIFY(socket.waitForNewConnection(10000));
+        QCOMPARE(Inode(path), inode);
+        QCOMPARE(Read(path), content);
+
+        QLocalSocket *request = socket.nextPendingConnection();
+        QVERIFY(request->canReadLine() || request->waitForReadyRead(5000));
+        QCOMPARE(request->readLine(), QByteArray("show\n"));
+        request->write("shown\n");
+        QVERIFY(request->waitForBytesWritten(5000));
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(second.readAllStandardOutput()), QStringLiteral("handed over\n"));
+        QCOMPARE(Inode(path), inode);
+        QCOMPARE(Read(path), content);
+    }
+
+    // A copy that holds the file but does not answer (here the test itself):
+    // after two seconds of asking the second copy shows the start-up message.
+    void secondCopy_whenNoRunningCopyAnswers_showsTheStartUpMessage()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("_.dll"));
+        WorkingFile held;
+        ExtractResourceToFile(QStringLiteral("small.mdb"), QStringLiteral("fixtures"), path, held);
+        QElapsedTimer clock;
+        clock.start();
+        QProcess second;
+        second.start(QStringLiteral(ORVESSA_SECOND_COPY), {folder.path()});
+        QVERIFY(second.waitForFinished(30000));
+        QVERIFY2(clock.elapsed() >= 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(second.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(second.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines, (QStringList{QStringLiteral("message: ") + StartUpFailure, QStringLiteral("panel 0: ")}));
+        QCOMPARE(Read(path), FixtureBytes(QStringLiteral("small")));
+    }
+
+    // Start-up wrote nothing (no such resource); a file that turns up at the
+    // path meanwhile goes at close all the same.
+    void close_afterAFailedStartUp_triesTheDeletionOnceMore()
+    {
+        QTemporaryDir folder;
+        DatabaseSource source = FixtureSource(QStringLiteral("synth375"), folder.path());
+        source.resourceName = QStringLiteral("absent.mdb");
+        MessageLog log;
+        CreateForm1(source);
+        QCOMPARE(log.texts(), QStringList{StartUpFailure});
+        const QString path = folder.filePath(QStringLiteral("_.dll"));
+        QFile stale(path);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.close();
+        Form1->close();
+        QVERIFY(!QFileInfo::exists(path));
+        delete Form1;
+        Form1 = nullptr;
     }
 
     void handlerException_isShownWithItsOwnText_andTheProgramGoesOn()

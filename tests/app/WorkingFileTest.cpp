@@ -3,6 +3,7 @@
 
 #include "WorkingDatabase.h"
 #include "res.h"
+#include "data/ConnectionString.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,10 +14,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <system_error>
 
 namespace {
@@ -53,6 +56,12 @@ int ErrorOf(const std::function<void()> &action)
 
 // Another open description of the file that holds a shared lock on it, as a
 // running copy (and its connection) does.
+ino_t Inode(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
 struct ForeignLock {
     explicit ForeignLock(const QString &path)
         : fd(::open(QFile::encodeName(path).constData(), O_RDONLY))
@@ -63,25 +72,25 @@ struct ForeignLock {
     int fd;
 };
 
-class WorkingFile : public ::testing::Test {
+class WorkingFolder : public ::testing::Test {
 protected:
     QString path(const QString &name = QStringLiteral("_.dll")) const { return dir.filePath(name); }
     QTemporaryDir dir;
 };
 
-TEST_F(WorkingFile, extract_writesTheResourceByteForByte)
+TEST_F(WorkingFolder, extract_writesTheResourceByteForByte)
 {
     ExtractResourceToFile(QStringLiteral("payload"), QStringLiteral("Mdb"), path());
     EXPECT_EQ(Read(path()), Payload());
 }
 
-TEST_F(WorkingFile, extract_findsTheTypeAndNameIgnoringCase)
+TEST_F(WorkingFolder, extract_findsTheTypeAndNameIgnoringCase)
 {
     ExtractResourceToFile(QStringLiteral("PAYLOAD"), QStringLiteral("mdb"), path());
     EXPECT_EQ(Read(path()), Payload());
 }
 
-TEST_F(WorkingFile, extract_missingResourceOrType_throwsAndWritesNothing)
+TEST_F(WorkingFolder, extract_missingResourceOrType_throwsAndWritesNothing)
 {
     EXPECT_THROW(ExtractResourceToFile(QStringLiteral("other"), QStringLiteral("mdb"), path()),
                  std::runtime_error);
@@ -90,14 +99,14 @@ TEST_F(WorkingFile, extract_missingResourceOrType_throwsAndWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(path()));
 }
 
-TEST_F(WorkingFile, extract_longerStaleFile_isCutToTheResource)
+TEST_F(WorkingFolder, extract_longerStaleFile_isCutToTheResource)
 {
     Write(path(), QByteArray(100000, 'x'));
     ExtractResourceToFile(QStringLiteral("payload"), QStringLiteral("mdb"), path());
     EXPECT_EQ(Read(path()), Payload());
 }
 
-TEST_F(WorkingFile, extract_newFile_isForTheUserAlone)
+TEST_F(WorkingFolder, extract_newFile_isForTheUserAlone)
 {
     ExtractResourceToFile(QStringLiteral("payload"), QStringLiteral("mdb"), path());
     struct stat status {};
@@ -105,7 +114,7 @@ TEST_F(WorkingFile, extract_newFile_isForTheUserAlone)
     EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
-TEST_F(WorkingFile, extract_unwritableTargets_throwSystemErrors)
+TEST_F(WorkingFolder, extract_unwritableTargets_throwSystemErrors)
 {
     const auto extractTo = [](const QString &target) {
         return [target] { ExtractResourceToFile(QStringLiteral("payload"), QStringLiteral("mdb"), target); };
@@ -121,7 +130,7 @@ TEST_F(WorkingFile, extract_unwritableTargets_throwSystemErrors)
     EXPECT_NE(ErrorOf(extractTo(path(QStringLiteral("fifo")))), 0);
 }
 
-TEST_F(WorkingFile, extract_throughALink_refusedAndTargetUntouched)
+TEST_F(WorkingFolder, extract_throughALink_refusedAndTargetUntouched)
 {
     const QString target = path(QStringLiteral("target"));
     Write(target, "keep me");
@@ -131,7 +140,7 @@ TEST_F(WorkingFile, extract_throughALink_refusedAndTargetUntouched)
     EXPECT_EQ(Read(target), "keep me");
 }
 
-TEST_F(WorkingFile, extract_fileLockedByAnotherCopy_refusedAndUnchanged)
+TEST_F(WorkingFolder, extract_fileLockedByAnotherCopy_refusedAndUnchanged)
 {
     Write(path(), "in use");
     ForeignLock other(path());
@@ -140,7 +149,7 @@ TEST_F(WorkingFile, extract_fileLockedByAnotherCopy_refusedAndUnchanged)
     EXPECT_EQ(Read(path()), "in use");
 }
 
-TEST_F(WorkingFile, delete_removesFileOrLinkButNeverADirectoryOrAFileInUse)
+TEST_F(WorkingFolder, delete_removesFileOrLinkButNeverADirectoryOrAFileInUse)
 {
     Write(path(), "stale");
     DeleteWorkingDatabase(path());
@@ -166,54 +175,124 @@ TEST_F(WorkingFile, delete_removesFileOrLinkButNeverADirectoryOrAFileInUse)
     DeleteWorkingDatabase(path(QStringLiteral("absent"))); // reports nothing
 }
 
-TEST_F(WorkingFile, lock_keepsOthersFromDeletingOrReplacingTheFile)
+TEST_F(WorkingFolder, held_keepsOthersFromDeletingOrReplacingTheFile)
 {
-    ExtractResourceToFile(QStringLiteral("payload"), QStringLiteral("mdb"), path());
-    WorkingFileLock lock;
-    lock.acquire(path());
-    EXPECT_TRUE(lock.held());
+    WorkingFile held;
+    ExtractResourceToFile(QStringLiteral("payload"), QStringLiteral("mdb"), path(), held);
+    ASSERT_TRUE(held.held());
+    const ino_t inode = Inode(path());
 
     DeleteWorkingDatabase(path());
-    EXPECT_THROW(ExtractResourceToFile(QStringLiteral("payload"), QStringLiteral("mdb"), path()),
-                 std::system_error);
+    // Another copy's whole start-up: refused before anything is written.
+    WorkingFile other;
+    EXPECT_THROW(ExtractResourceToFile(QStringLiteral("payload"), QStringLiteral("mdb"), path(), other),
+                 WorkingFileInUse);
+    EXPECT_FALSE(other.held());
+    EXPECT_EQ(ErrorOf([&] { ExtractResourceToFile(QStringLiteral("payload"), QStringLiteral("mdb"), path()); }),
+              EWOULDBLOCK);
+    other.removeFile(path());
+    EXPECT_EQ(Inode(path()), inode);
     EXPECT_EQ(Read(path()), Payload());
 
-    lock.removeFile(path());
-    EXPECT_FALSE(lock.held());
+    held.removeFile(path());
+    EXPECT_FALSE(held.held());
     EXPECT_FALSE(QFileInfo::exists(path()));
 }
 
-TEST_F(WorkingFile, lock_removeFile_leavesAFileThatTookItsPlace)
+// The file is written and read through the descriptor that holds it, from
+// the moment it exists: there is no moment at which it is not held.
+TEST_F(WorkingFolder, claim_holdsTheFileBeforeItsFirstByte_andWritesThroughIt)
 {
-    Write(path(), "ours");
-    WorkingFileLock lock;
-    lock.acquire(path());
+    WorkingFile held;
+    held.claim(path());
+    ASSERT_TRUE(held.held());
+    EXPECT_EQ(QFileInfo(path()).size(), 0);
+    EXPECT_THROW(WorkingFile().claim(path()), WorkingFileInUse);
+    DeleteWorkingDatabase(path());
+    ASSERT_TRUE(QFileInfo::exists(path()));
+
+    const QByteArray payload = Payload();
+    held.write(reinterpret_cast<const unsigned char *>(payload.constData()), payload.size());
+    EXPECT_EQ(Read(path()), payload);
+    QByteArray throughDescriptor(payload.size(), '\0');
+    ASSERT_EQ(::pread(held.descriptor(), throughDescriptor.data(), size_t(payload.size()), 0), payload.size());
+    EXPECT_EQ(throughDescriptor, payload);
+}
+
+TEST_F(WorkingFolder, claim_replacesAStaleFileWithAFreshOneForTheUserAlone)
+{
+    Write(path(), "stale");
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0644), 0);
+    WorkingFile held;
+    held.claim(path());
+    EXPECT_EQ(QFileInfo(path()).size(), 0);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
+TEST_F(WorkingFolder, removeFile_leavesAFileThatTookItsPlace)
+{
+    WorkingFile held;
+    held.claim(path());
     ASSERT_TRUE(QFile::remove(path()));
     Write(path(), "someone else's");
-    lock.removeFile(path());
+    held.removeFile(path());
     EXPECT_EQ(Read(path()), "someone else's");
-    EXPECT_FALSE(lock.held());
+    EXPECT_FALSE(held.held());
 }
 
-TEST_F(WorkingFile, lock_missingFileOrLink_throws)
+// After a start-up that held nothing, the close-time deletion tries once
+// more, and still leaves a file that another running copy holds.
+TEST_F(WorkingFolder, removeFile_holdingNothing_triesOnceMore)
 {
-    WorkingFileLock lock;
-    EXPECT_EQ(ErrorOf([&] { lock.acquire(path()); }), ENOENT);
+    WorkingFile none;
+    Write(path(), "left behind");
+    none.removeFile(path());
+    EXPECT_FALSE(QFileInfo::exists(path()));
+
+    Write(path(), "in use");
+    ForeignLock other(path());
+    none.removeFile(path());
+    EXPECT_EQ(Read(path()), "in use");
+}
+
+TEST_F(WorkingFolder, claim_linkOrFileBeingWritten_refused)
+{
     Write(path(QStringLiteral("target")), "x");
     ASSERT_TRUE(QFile::link(path(QStringLiteral("target")), path()));
-    EXPECT_EQ(ErrorOf([&] { lock.acquire(path()); }), ELOOP);
-    EXPECT_FALSE(lock.held());
-}
+    WorkingFile held;
+    EXPECT_EQ(ErrorOf([&] { held.claim(path()); }), ELOOP);
+    EXPECT_FALSE(held.held());
+    EXPECT_EQ(Read(path(QStringLiteral("target"))), "x");
+    ASSERT_TRUE(QFile::remove(path()));
 
-TEST_F(WorkingFile, lock_fileBeingWritten_throws)
-{
     Write(path(), "half written");
     const int writer = ::open(QFile::encodeName(path()).constData(), O_WRONLY);
     ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
-    WorkingFileLock lock;
-    EXPECT_EQ(ErrorOf([&] { lock.acquire(path()); }), EWOULDBLOCK);
-    EXPECT_FALSE(lock.held());
+    EXPECT_THROW(held.claim(path()), WorkingFileInUse);
+    EXPECT_FALSE(held.held());
+    EXPECT_EQ(Read(path()), "half written");
     ::close(writer);
+}
+
+// A write that fails part-way (here at the file-size limit, as at a full
+// disk) leaves no partial file, and the failed file is not held.
+TEST_F(WorkingFolder, extract_writeFailingPartWay_leavesNoPartialFile)
+{
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 10;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    WorkingFile held;
+    const int error = ErrorOf([&] { ExtractResourceToFile(QStringLiteral("payload"), QStringLiteral("mdb"), path(), held); });
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_FALSE(held.held());
+    EXPECT_FALSE(QFileInfo::exists(path()));
 }
 
 TEST(WorkingDatabasePath, isTheFolderTheSeparatorAndTheName)
@@ -223,6 +302,20 @@ TEST(WorkingDatabasePath, isTheFolderTheSeparatorAndTheName)
     EXPECT_EQ(WorkingConnectionString(QStringLiteral("/run/user/1000/_.dll")),
               QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/run/user/1000/_.dll;"
                              "Persist Security Info=False"));
+}
+
+// Whatever the folder is called, the connection string names exactly the
+// working file: the data layer reads back the path that went in.
+TEST(WorkingConnectionString, namesThePathWhateverItHolds)
+{
+    for (const QString &path : {QStringLiteral("/run/user/1000/_.dll"), QStringLiteral("/tmp/数据 库/_.dll"),
+                                QStringLiteral("/tmp/;/_.dll"),
+                                QStringLiteral("/tmp/x;Data Source=/tmp/other.mdb;Persist Security Info=True/_.dll"),
+                                QStringLiteral("/tmp/say \"hi\";/_.dll"), QStringLiteral("/tmp/it's/_.dll"),
+                                QStringLiteral("/tmp/\"/_.dll"), QStringLiteral("/tmp/ends in a blank /_.dll")}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(orvessa::data::dataSourceOf(WorkingConnectionString(path).toStdString()), path.toStdString());
+    }
 }
 
 TEST(WorkingDatabaseFolder, isTheUsersPrivateRuntimeFolder)

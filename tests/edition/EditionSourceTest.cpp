@@ -67,4 +67,32 @@ TEST(EditionSource, blankLine_isAWrongFieldCount)
                  SourceError);
 }
 
+TEST(EditionSource, lineOverTheLimit_isAnErrorNamingFileAndLine)
+{
+    TemporaryFolder folder;
+    const auto path = folder / "s.tsv";
+    std::ofstream(path, std::ios::binary) << EditionSourceHeader << "\n1\tab\t\t\t\n2\t" << std::string(100, 'x')
+                                          << "\t\t\t\n";
+    EditionSourceReader reader(path, 64);
+    EXPECT_TRUE(reader.Next());
+    try {
+        reader.Next();
+        FAIL() << "a line of 105 bytes read under a limit of 64";
+    } catch (const SourceError &e) {
+        EXPECT_NE(std::string(e.what()).find(path.string() + ":3:"), std::string::npos) << e.what();
+    }
+}
+
+TEST(EditionSource, lineAtTheLimit_isRead)
+{
+    TemporaryFolder folder;
+    const auto path = folder / "s.tsv";
+    const std::string line = "1\t\t" + std::string(59, 'x') + "\t\t";  // 64 bytes
+    std::ofstream(path, std::ios::binary) << EditionSourceHeader << "\n" << line << "\n";
+    EditionSourceReader reader(path, 64);
+    const auto entry = reader.Next();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->summary, std::string(59, 'x'));
+}
+
 } // namespace

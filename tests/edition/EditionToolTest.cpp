@@ -16,6 +16,10 @@
 #include <fstream>
 #include <iterator>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using orvessa::testing::TemporaryFolder;
 
 namespace {
@@ -156,6 +160,9 @@ TEST_F(EditionTool, build_badSource_namesFileLineAndField_andWritesNothing)
         {"picture in a Windows folder", "1\t合谷\t\t\tC:\\\\pics\\\\LI4.jpg\n", {":2:", "field 图片"}},
         {"content outside code page 936", "1\t合谷\t\t笑😀\tLI4.jpg\n", {":2:", "field 内容2", "936"}},
         {"number not a whole number", "一\t合谷\t\t\t\n", {":2:", "field 编号"}},
+        {"number one above the largest", "2147483648\t合谷\t\t\t\n", {":2:", "field 编号"}},
+        {"number one below the smallest", "-2147483649\t合谷\t\t\t\n", {":2:", "field 编号"}},
+        {"number of twenty digits", "99999999999999999999\t合谷\t\t\t\n", {":2:", "field 编号"}},
         {"unknown escape", "1\t合\\q谷\t\t\t\n", {":2:", "field 标题", "escape"}},
         {"bytes that are not UTF-8", "1\t\xC3\x28\t\t\t\n", {":2:", "field 标题", "UTF-8"}},
         {"error after good lines", "1\t合谷\t\t\t\n2\t内关\t\t\t\n3\t关元\t\t\n", {":4:"}},
@@ -224,6 +231,79 @@ TEST_F(EditionTool, build_unreadableSourceOrUnwritableTarget_namesTheFile_andWri
         EXPECT_NE(run.output.find(named.string()), std::string::npos) << run.output;
         EXPECT_FALSE(std::filesystem::exists(to));
     }
+}
+
+TEST_F(EditionTool, build_intoItsOwnSource_isRefusedAndTheSourceKept)
+{
+    const std::string text = std::string(Header) + "1\t合谷\t\t\t\n";
+    WriteText(source, text);
+    std::filesystem::create_hard_link(source, folder / "also-source.tsv");
+    for (const auto &target : {source, folder.path() / "." / "source.tsv", folder / "also-source.tsv"}) {
+        SCOPED_TRACE(target.string());
+        const auto run = RunTool("build " + peers::Quoted(source) + " " + peers::Quoted(target));
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.output.find("source"), std::string::npos) << run.output;
+        EXPECT_EQ(ReadBytes(source), text);
+    }
+}
+
+// A link planted at any name the tool might write through never leads it to
+// the link's target, whether the build succeeds or fails.
+TEST_F(EditionTool, build_linkPlantedBesideTheTarget_isNeverWrittenThrough)
+{
+    const auto victim = folder / "victim";
+    WriteText(victim, "keep me");
+    for (const char *suffix : {".part", ".tmp", "~"})
+        std::filesystem::create_symlink(victim, folder / ("out.mdb" + std::string(suffix)));
+    for (const std::string lines : {"1\t合谷\t\t\t\n", "1\t合谷\t\t\n"}) {
+        WriteText(source, Header + lines);
+        RunTool("build " + peers::Quoted(source) + " " + peers::Quoted(out));
+        EXPECT_EQ(ReadBytes(victim), "keep me");
+    }
+}
+
+// Interrupted while it writes, the tool leaves neither the target nor a
+// temporary file behind.
+TEST_F(EditionTool, synth_interruptedBySigintOrSigterm_leavesNoFile)
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const pid_t tool = fork();
+        ASSERT_GE(tool, 0);
+        if (tool == 0) {
+            execl(ORVESSA_EDITION_TOOL, ORVESSA_EDITION_TOOL, "synth", "400000", out.c_str(), nullptr);
+            _exit(127);
+        }
+        const auto entries = [&] { return std::distance(std::filesystem::directory_iterator(folder.path()), {}); };
+        for (int waited = 0; entries() == 0 && waited < 10000; ++waited)
+            usleep(1000);
+        ASSERT_EQ(entries(), 1) << "no temporary file appeared";
+        kill(tool, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(tool, &status, 0), tool);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(entries(), 0);
+    }
+}
+
+TEST_F(EditionTool, synth_countOutOfRange_namesTheArgument_andWritesNothing)
+{
+    for (const char *count : {"99999999999999999999999", "18446744073709551616", "-1"}) {
+        SCOPED_TRACE(count);
+        const auto run = RunTool(std::string("synth ") + count + " " + peers::Quoted(out));
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.output.find(count), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+// A source without line breaks (here endless) is cut off at the line limit.
+TEST_F(EditionTool, build_endlessLine_isAnErrorNamingFileAndLine)
+{
+    const auto run = RunTool("build /dev/zero " + peers::Quoted(out));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("/dev/zero:1:"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST_F(EditionTool, commandLineMistakes_showUsage)

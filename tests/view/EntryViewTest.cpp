@@ -6,6 +6,7 @@
 #include "ContentCipher.h"
 #include "orvessa_settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -97,6 +98,24 @@ TEST(IsPictureFile, onlyARegularFileCounts) {
     EXPECT_FALSE(IsPictureFile(dir.filePath("CV12.gif")));
     EXPECT_FALSE(IsPictureFile(dir.filePath("ST36.jpg")));
     EXPECT_FALSE(IsPictureFile(dir.path() + "/"));
+}
+
+TEST(PicturePath, isThePictureFolderAndTheNameAsStored) {
+    const QString images = PictureFolder(QCoreApplication::applicationDirPath());
+    for (const QString name : {QStringLiteral("LI4.jpg"), QStringLiteral("合谷 1.gif"), QStringLiteral("..jpg"),
+                               QStringLiteral("a..b.png"), QString()})
+        EXPECT_EQ(PicturePath(name), images + name) << name.toStdString();
+}
+
+// A name with any part of a path in it is not looked up at all.
+TEST(PicturePath, nameWithPathParts_namesNoFile) {
+    for (const QString name : {QStringLiteral("../LI4.jpg"), QStringLiteral(".."), QStringLiteral("."),
+                               QStringLiteral("/etc/passwd"), QStringLiteral("sub/LI4.jpg"), QStringLiteral("LI4.jpg/"),
+                               QStringLiteral("..\\LI4.jpg"), QStringLiteral("C:LI4.jpg"), QStringLiteral("C:\\LI4.jpg"),
+                               QStringLiteral("\\\\server\\LI4.jpg")}) {
+        EXPECT_EQ(PicturePath(name), QString()) << name.toStdString();
+    }
+    EXPECT_FALSE(IsPictureFile(QString()));
 }
 
 } // namespace

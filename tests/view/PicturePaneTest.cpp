@@ -122,12 +122,20 @@ private slots:
         const QString pipe = dir_.filePath("pipe.png");
         if (::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0)
             QTest::newRow("named pipe, which would block a read") << pipe;
+        // Reported as 0 bytes long, it reads on for gigabytes.
+        const QString endless = dir_.filePath("endless.jpg");
+        if (QFile::exists(QStringLiteral("/proc/self/pagemap")) && QFile::link(QStringLiteral("/proc/self/pagemap"), endless))
+            QTest::newRow("link to a file longer than it reports") << endless;
 #endif
         QTest::newRow("empty file") << file("empty.jpg", {});
         QTest::newRow("text named .jpg") << file("text.jpg", "not a picture");
         QTest::newRow("PNG signature only") << file("cut.png", "\x89PNG\r\n\x1a\n");
         QTest::newRow("GIF header only") << file("cut.gif", QByteArrayLiteral("GIF89a\x08\x00\x08\x00"));
         QTest::newRow("other format") << picture("other.bmp", {10, 10}, Qt::green);
+        // One byte over the limit, most of it a hole: a valid picture at its start.
+        QFile large(picture("large.png", {10, 10}, Qt::green));
+        if (large.open(QIODevice::ReadWrite) && large.resize(64 * 1024 * 1024 + 1))
+            QTest::newRow("file over 64 MiB") << large.fileName();
     }
 
     void navigate_fileThatCannotBeShown_leavesThePaneAsItWas() {

@@ -1,0 +1,27 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP (the session ending, Ctrl+C, the terminal gone)
+// end the run as 退出 does: the main window closes, so its close handler runs
+// and the working file goes. The signal handler itself only writes a byte to a
+// pipe; the closing happens on the user-interface thread.
+
+#include <QObject>
+
+#include <functional>
+
+class QSocketNotifier;
+
+class TerminationSignals : public QObject {
+public:
+    // `close` runs on the user-interface thread at each signal, in whatever
+    // event loop runs then. One instance per process, made after the
+    // application object.
+    explicit TerminationSignals(std::function<void()> close);
+    ~TerminationSignals() override;
+
+    // A signal came, whether or not `close` has run for it yet.
+    bool received() const;
+
+private:
+    std::function<void()> close_;
+    QSocketNotifier *notifier_ = nullptr;
+};

@@ -1,0 +1,431 @@
+// The program itself, as several copies of it and the desktop see it: copies
+// started together, a second start while one runs, the signals that end a
+// run and a lost X server. Each run has a runtime folder and a home of its
+// own; the X server tests start their own Xvfb.
+
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// A runtime folder (mode 0700) and home of the test's own.
+class RunFolder {
+public:
+    RunFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "orvessa-run-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~RunFolder() { fs::remove_all(path_); }
+    const fs::path &path() const { return path_; }
+    fs::path workingFile() const { return path_ / "_.dll"; }
+    fs::path socket() const { return path_ / "orvessa-window.socket"; }
+
+private:
+    fs::path path_;
+};
+
+struct Program {
+    pid_t pid = -1;
+};
+
+// Runs the program with its own runtime folder; `display` empty: offscreen.
+// With `gate` (a pipe), the child waits until every write end of it is
+// closed, so that several copies start at the same instant.
+Program Start(const RunFolder &folder, const std::string &display = {}, const int *gate = nullptr)
+{
+    const std::string runtime = "XDG_RUNTIME_DIR=" + folder.path().string();
+    const std::string home = "HOME=" + folder.path().string();
+    const std::string platform = display.empty() ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=xcb";
+    const std::string displayVariable = "DISPLAY=" + display;
+    const std::string log = (folder.path() / ("stderr-" + std::to_string(Clock::now().time_since_epoch().count()))).string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (gate) {
+            ::close(gate[1]);
+            char byte;
+            while (::read(gate[0], &byte, 1) > 0) {
+            }
+        }
+        const int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(err, 2);
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        char *const argv[] = {const_cast<char *>(ORVESSA_PROGRAM), nullptr};
+        char *const envp[] = {const_cast<char *>(runtime.c_str()), const_cast<char *>(home.c_str()),
+                              const_cast<char *>(platform.c_str()), const_cast<char *>(displayVariable.c_str()),
+                              const_cast<char *>("PATH=/usr/bin:/bin"), nullptr};
+        ::execve(ORVESSA_PROGRAM, argv, envp);
+        ::_exit(127);
+    }
+    return {pid};
+}
+
+// The exit status once the process ends within `limit`; nullopt while it runs.
+std::optional<int> WaitFor(Program &program, std::chrono::milliseconds limit)
+{
+    const auto end = Clock::now() + limit;
+    do {
+        int status = 0;
+        if (::waitpid(program.pid, &status, WNOHANG) == program.pid) {
+            program.pid = -1;
+            return status;
+        }
+        std::this_thread::sleep_for(5ms);
+    } while (Clock::now() < end);
+    return std::nullopt;
+}
+
+// Ends a program a failed test left running.
+void Stop(Program &program)
+{
+    if (program.pid > 0) {
+        ::kill(program.pid, SIGKILL);
+        ::waitpid(program.pid, nullptr, 0);
+        program.pid = -1;
+    }
+}
+
+bool ExitedNormally(int status)
+{
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Up when it listens for later copies, which it does once its file is written.
+bool WaitUntilUp(const RunFolder &folder, std::chrono::milliseconds limit = 20s)
+{
+    const auto end = Clock::now() + limit;
+    while (!fs::exists(folder.socket()))
+        if (Clock::now() > end)
+            return false;
+        else
+            std::this_thread::sleep_for(5ms);
+    return true;
+}
+
+// The process holds the working file open, and it is the file at the path:
+// not deleted, not replaced.
+bool HoldsTheFileAtThePath(pid_t pid, const fs::path &path)
+{
+    struct stat atPath {};
+    if (::stat(path.c_str(), &atPath) != 0)
+        return false;
+    for (const auto &entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+        struct stat open {};
+        if (::stat(entry.path().c_str(), &open) == 0 && open.st_dev == atPath.st_dev && open.st_ino == atPath.st_ino)
+            return true;
+    }
+    return false;
+}
+
+std::string Errors(const RunFolder &folder)
+{
+    std::string all;
+    for (const auto &entry : fs::directory_iterator(folder.path()))
+        if (entry.path().filename().string().starts_with("stderr-")) {
+            std::ifstream in(entry.path());
+            all += std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    return all;
+}
+
+// Two copies started at the same instant, fifty times: one runs with its
+// file, the other hands over and ends; the runner's file is never deleted or
+// replaced, and closing it leaves nothing behind.
+TEST(RunningCopies, startedTogether_oneRunsTheOtherHandsOver)
+{
+    for (int pair = 0; pair < 50; ++pair) {
+        SCOPED_TRACE("pair " + std::to_string(pair));
+        RunFolder folder;
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        Program copies[2] = {Start(folder, {}, gate), Start(folder, {}, gate)};
+        ::close(gate[0]);
+        ::close(gate[1]);
+
+        std::optional<int> ended;
+        int runner = -1;
+        const auto end = Clock::now() + 20s;
+        while (!ended && Clock::now() < end)
+            for (int i = 0; i < 2 && !ended; ++i)
+                if ((ended = WaitFor(copies[i], 0ms)))
+                    runner = 1 - i;
+        ASSERT_TRUE(ended) << "neither copy ended: two windows\n" << Errors(folder);
+        EXPECT_TRUE(ExitedNormally(*ended)) << *ended << "\n" << Errors(folder);
+        EXPECT_FALSE(WaitFor(copies[runner], 300ms)) << "both copies ended";
+        if (copies[runner].pid > 0) {
+            EXPECT_TRUE(WaitUntilUp(folder));
+            EXPECT_TRUE(HoldsTheFileAtThePath(copies[runner].pid, folder.workingFile()));
+            ::kill(copies[runner].pid, SIGTERM);
+            const auto status = WaitFor(copies[runner], 20s);
+            EXPECT_TRUE(status && ExitedNormally(*status));
+        }
+        EXPECT_FALSE(fs::exists(folder.workingFile()));
+        EXPECT_FALSE(fs::exists(folder.socket()));
+        Stop(copies[0]);
+        Stop(copies[1]);
+        if (HasFailure())
+            return;
+    }
+}
+
+class TerminationSignal : public ::testing::TestWithParam<int> {};
+
+// As 退出: the window closes, the close handler deletes the working file, and
+// the run ends normally.
+TEST_P(TerminationSignal, closesAsTheCloseButtonDoes)
+{
+    RunFolder folder;
+    Program program = Start(folder);
+    ASSERT_TRUE(WaitUntilUp(folder)) << Errors(folder);
+    ASSERT_TRUE(fs::exists(folder.workingFile()));
+    ::kill(program.pid, GetParam());
+    const auto status = WaitFor(program, 20s);
+    Stop(program);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(ExitedNormally(*status)) << *status;
+    EXPECT_FALSE(fs::exists(folder.workingFile()));
+    EXPECT_FALSE(fs::exists(folder.socket()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto &info) { return std::string(sigabbrev_np(info.param)); });
+
+// A private X server, on a display it picks itself.
+class X11Server {
+public:
+    X11Server()
+    {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ends[0]);
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            const std::string fd = std::to_string(ends[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                     nullptr);
+            ::_exit(127);
+        }
+        ::close(ends[1]);
+        char number[32] = {};
+        std::size_t got = 0;
+        while (got < sizeof number - 1) {
+            const ssize_t n = ::read(ends[0], number + got, sizeof number - 1 - got);
+            if (n <= 0 || std::string(number, got + n).find('\n') != std::string::npos) {
+                got += n > 0 ? std::size_t(n) : 0;
+                break;
+            }
+            got += std::size_t(n);
+        }
+        ::close(ends[0]);
+        if (got > 0)
+            display_ = ":" + std::string(number, got - 1);
+    }
+    ~X11Server() { stop(); }
+    void stop()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+    const std::string &display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// What the X server holds: top-level windows, their stacking and the focus.
+class X11View {
+public:
+    explicit X11View(const std::string &display) : connection_(xcb_connect(display.c_str(), nullptr))
+    {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        pidAtom_ = atom("_NET_WM_PID");
+    }
+    ~X11View() { xcb_disconnect(connection_); }
+    bool connected() const { return xcb_connection_has_error(connection_) == 0; }
+
+    // The viewable children of the root, bottom to top.
+    std::vector<xcb_window_t> stacking() const
+    {
+        std::vector<xcb_window_t> shown;
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr);
+        if (!tree)
+            return shown;
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+                connection_, xcb_get_window_attributes(connection_, children[i]), nullptr);
+            if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+                shown.push_back(children[i]);
+            std::free(attributes);
+        }
+        std::free(tree);
+        return shown;
+    }
+    std::vector<xcb_window_t> windowsOf(pid_t pid) const
+    {
+        std::vector<xcb_window_t> windows;
+        for (xcb_window_t window : stacking()) {
+            xcb_get_property_reply_t *property = xcb_get_property_reply(
+                connection_, xcb_get_property(connection_, 0, window, pidAtom_, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+            if (property && xcb_get_property_value_length(property) == 4
+                && *static_cast<const std::uint32_t *>(xcb_get_property_value(property)) == std::uint32_t(pid))
+                windows.push_back(window);
+            std::free(property);
+        }
+        return windows;
+    }
+    xcb_window_t focus() const
+    {
+        xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+        const xcb_window_t window = reply ? reply->focus : XCB_NONE;
+        std::free(reply);
+        return window;
+    }
+    // A window of the test's own over the whole screen, on top. It leaves the
+    // keyboard focus alone: a client that takes it with a later time stamp than
+    // the program's last event would make the server refuse the program's own
+    // request for it, whatever the program did.
+    xcb_window_t cover()
+    {
+        const xcb_window_t window = xcb_generate_id(connection_);
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root_, 0, 0, 1280, 1024, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_map_window(connection_, window);
+        const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        return window;
+    }
+
+private:
+    xcb_atom_t atom(const char *name) const
+    {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return value;
+    }
+
+    xcb_connection_t *connection_;
+    xcb_window_t root_ = XCB_NONE;
+    xcb_atom_t pidAtom_ = XCB_NONE;
+};
+
+xcb_window_t WaitForWindowOf(const X11View &view, pid_t pid)
+{
+    const auto end = Clock::now() + 20s;
+    while (Clock::now() < end) {
+        if (const auto windows = view.windowsOf(pid); !windows.empty())
+            return windows.front();
+        std::this_thread::sleep_for(20ms);
+    }
+    return XCB_NONE;
+}
+
+class OnX11 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (server.display().empty())
+            GTEST_SKIP() << "Xvfb did not start";
+    }
+    X11Server server;
+    RunFolder folder;
+};
+
+// A second start while a window runs: it ends within three seconds having
+// shown no window, and the running window is on top with the keyboard focus.
+TEST_F(OnX11, secondStart_raisesTheRunningWindowAndShowsNone)
+{
+    X11View view(server.display());
+    ASSERT_TRUE(view.connected());
+    Program first = Start(folder, server.display());
+    const xcb_window_t window = WaitForWindowOf(view, first.pid);
+    ASSERT_NE(window, XCB_NONE) << Errors(folder);
+    ASSERT_TRUE(WaitUntilUp(folder));
+    const xcb_window_t cover = view.cover();
+    ASSERT_EQ(view.stacking().back(), cover);
+    struct stat before {};
+    ASSERT_EQ(::stat(folder.workingFile().c_str(), &before), 0);
+
+    const auto started = Clock::now();
+    Program second = Start(folder, server.display());
+    std::optional<int> status;
+    bool secondShowedAWindow = false;
+    while (!status && Clock::now() - started < 3s) {
+        secondShowedAWindow = secondShowedAWindow || !view.windowsOf(second.pid).empty();
+        status = WaitFor(second, 10ms);
+    }
+    Stop(second);
+    ASSERT_TRUE(status) << "still running after 3 s";
+    EXPECT_TRUE(ExitedNormally(*status)) << *status;
+    EXPECT_FALSE(secondShowedAWindow);
+
+    const auto end = Clock::now() + 3s;
+    while ((view.stacking().back() != window || view.focus() != window) && Clock::now() < end)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(view.stacking().back(), window) << "not raised";
+    EXPECT_EQ(view.focus(), window) << "not activated";
+    struct stat after {};
+    ASSERT_EQ(::stat(folder.workingFile().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_TRUE(HoldsTheFileAtThePath(first.pid, folder.workingFile()));
+
+    ::kill(first.pid, SIGTERM);
+    const auto firstStatus = WaitFor(first, 20s);
+    Stop(first);
+    EXPECT_TRUE(firstStatus && ExitedNormally(*firstStatus));
+    EXPECT_FALSE(fs::exists(folder.workingFile()));
+}
+
+// The X server goes away under a running window: Qt ends the program, and
+// the working file goes with it.
+TEST_F(OnX11, lostXConnection_leavesNoWorkingFile)
+{
+    X11View view(server.display());
+    ASSERT_TRUE(view.connected());
+    Program program = Start(folder, server.display());
+    ASSERT_NE(WaitForWindowOf(view, program.pid), XCB_NONE) << Errors(folder);
+    ASSERT_TRUE(WaitUntilUp(folder));
+    server.stop();
+    const auto status = WaitFor(program, 20s);
+    Stop(program);
+    ASSERT_TRUE(status) << "the program outlived its X server";
+    EXPECT_FALSE(fs::exists(folder.workingFile()));
+    EXPECT_FALSE(fs::exists(folder.socket()));
+}
+
+} // namespace
