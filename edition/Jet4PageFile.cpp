@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,27 @@ extern "C" void RemoveTemporaryAndEnd(int signal)
     std::raise(signal);
 }
 
+// Holds back the termination signals while the temporary file is made and
+// its name remembered: a signal delivered in between would find a file but
+// no name to remove it by.
+class TerminationSignalsHeld {
+public:
+    TerminationSignalsHeld()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&held, signal);
+        ::pthread_sigmask(SIG_BLOCK, &held, &previous_);
+    }
+    ~TerminationSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    TerminationSignalsHeld(const TerminationSignalsHeld &) = delete;
+    TerminationSignalsHeld &operator=(const TerminationSignalsHeld &) = delete;
+
+private:
+    sigset_t previous_;
+};
+
 mode_t CurrentUmask()
 {
     const mode_t mask = ::umask(0);
@@ -68,13 +90,17 @@ PageFile::PageFile(std::filesystem::path target) : target_(std::move(target))
     // A name of its own, made by mkostemp with O_EXCL: a link or file planted
     // at any name beside the target is neither followed nor overwritten.
     std::string name = target_.native() + ".part-XXXXXX";
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    {
+        const TerminationSignalsHeld held;
+        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd_ >= 0)
+            RememberTemporary(name);
+    }
     if (fd_ < 0) {
         temporary_ = target_.native() + ".part";
         Fail("cannot create");
     }
     temporary_ = name;
-    RememberTemporary(temporary_);
     // mkostemp makes the file for the owner alone; the database is an ordinary output.
     ::fchmod(fd_, 0666 & ~CurrentUmask());
 }

@@ -74,10 +74,12 @@ TEST(PictureFolder, besideTheProgramFirst_thenTheInstalledShare) {
         ASSERT_TRUE(prefix.isValid());
         QDir root(prefix.path());
         ASSERT_TRUE(root.mkpath("bin"));
-        if (c.shareFolder)
+        if (c.shareFolder) {
             ASSERT_TRUE(root.mkpath("share/orvessa/images"));
-        if (c.besideFolder)
+        }
+        if (c.besideFolder) {
             ASSERT_TRUE(root.mkpath("bin/images"));
+        }
         if (c.besideFile) {
             QFile file(root.filePath("bin/images"));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -102,14 +104,14 @@ TEST(IsPictureFile, onlyARegularFileCounts) {
 
 TEST(PicturePath, isThePictureFolderAndTheNameAsStored) {
     const QString images = PictureFolder(QCoreApplication::applicationDirPath());
-    for (const QString name : {QStringLiteral("LI4.jpg"), QStringLiteral("合谷 1.gif"), QStringLiteral("..jpg"),
+    for (const QString &name : {QStringLiteral("LI4.jpg"), QStringLiteral("合谷 1.gif"), QStringLiteral("..jpg"),
                                QStringLiteral("a..b.png"), QString()})
         EXPECT_EQ(PicturePath(name), images + name) << name.toStdString();
 }
 
 // A name with any part of a path in it is not looked up at all.
 TEST(PicturePath, nameWithPathParts_namesNoFile) {
-    for (const QString name : {QStringLiteral("../LI4.jpg"), QStringLiteral(".."), QStringLiteral("."),
+    for (const QString &name : {QStringLiteral("../LI4.jpg"), QStringLiteral(".."), QStringLiteral("."),
                                QStringLiteral("/etc/passwd"), QStringLiteral("sub/LI4.jpg"), QStringLiteral("LI4.jpg/"),
                                QStringLiteral("..\\LI4.jpg"), QStringLiteral("C:LI4.jpg"), QStringLiteral("C:\\LI4.jpg"),
                                QStringLiteral("\\\\server\\LI4.jpg")}) {
