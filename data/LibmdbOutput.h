@@ -17,13 +17,16 @@ public:
     LibmdbOutputMuted &operator=(const LibmdbOutputMuted &) = delete;
 
 private:
-    // POSIX: the streams themselves, put back at the end.
-    std::FILE *savedError_ = nullptr;
-    std::FILE *savedOutput_ = nullptr;
-    // Windows, whose stderr and stdout cannot be assigned: copies of the
-    // C runtime's descriptors 2 and 1, put back at the end.
+#ifdef _WIN32
+    // stderr and stdout cannot be assigned there: copies of the C runtime's
+    // descriptors 2 and 1, put back at the end.
     int savedErrorDescriptor_ = -1;
     int savedOutputDescriptor_ = -1;
+#else
+    // The streams themselves, put back at the end.
+    std::FILE *savedError_ = nullptr;
+    std::FILE *savedOutput_ = nullptr;
+#endif
 };
 
 } // namespace orvessa::data
