@@ -1,0 +1,7 @@
+// Sanitizer builds only. On X11, Qt reaches the session bus through libdbus,
+// which keeps an allocation for the life of the process and never frees it;
+// LeakSanitizer would report it at every exit and turn the exit status to 1.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
