@@ -1,13 +1,14 @@
 #include "DBGrid.h"
 
 #include "DataSourceModel.h"
+#include "IndicatorHeader.h"
 
-#include <QHeaderView>
 #include <QScrollBar>
 
 DBGrid::DBGrid(QWidget *parent)
     : QTableView(parent)
 {
+    setVerticalHeader(new IndicatorHeader(this));
 }
 
 void DBGrid::setDataSource(DataSourceModel *source)
