@@ -1,14 +1,15 @@
 #include "DBGrid.h"
 
 #include "DataSourceModel.h"
-#include "IndicatorHeader.h"
+#include "GridHeader.h"
 
 #include <QScrollBar>
 
 DBGrid::DBGrid(QWidget *parent)
     : QTableView(parent)
 {
-    setVerticalHeader(new IndicatorHeader(this));
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
 }
 
 void DBGrid::setDataSource(DataSourceModel *source)
