@@ -50,7 +50,8 @@ int noteReads(void *reads, int action, const char *first, const char *second, co
 
 SqliteDatabase::SqliteDatabase()
 {
-    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+    // One thread uses a connection: SQLite need not lock it on every call.
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {
         sqlite3_close(db_);
         throw std::bad_alloc();
