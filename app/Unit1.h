@@ -6,7 +6,7 @@
 #include "DataSourceModel.h"
 #include "RunningCopy.h"
 #include "SkinData.h"
-#include "WorkingDatabase.h"
+#include "WorkingFile.h"
 #include "data/Connection.h"
 #include "data/Query.h"
 

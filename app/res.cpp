@@ -1,6 +1,6 @@
 #include "res.h"
 
-#include "WorkingDatabase.h"
+#include "WorkingFile.h"
 
 #include <QDir>
 #include <QFile>

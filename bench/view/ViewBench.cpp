@@ -15,7 +15,7 @@
 #include "MessageBox.h"
 #include "Unit1.h"
 #include "Unit_DESCrypt.h"
-#include "WorkingDatabase.h"
+#include "WorkingFile.h"
 #include "data/Connection.h"
 #include "data/Query.h"
 #include "orvessa_settings.h"

@@ -1,7 +1,7 @@
 // The working database file: writing a resource out, the file's folder and
 // path, its deletion, and the lock a running copy holds on it.
 
-#include "WorkingDatabase.h"
+#include "WorkingFile.h"
 #include "res.h"
 #include "data/ConnectionString.h"
 

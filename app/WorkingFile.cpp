@@ -1,4 +1,4 @@
-#include "WorkingDatabase.h"
+#include "WorkingFile.h"
 
 #include <QDir>
 #include <QFile>
