@@ -1,6 +1,6 @@
 #include "DBGrid.h"
 
-#include "DataSourceModel.h"
+#include "orvessa/app/DataSourceModel.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

@@ -1,4 +1,4 @@
-#include "WorkingFile.h"
+#include "orvessa/app/WorkingFile.h"
 
 #include <QDir>
 #include <QFile>
