@@ -1,13 +1,14 @@
 #include "DBGrid.h"
 
+#include "IndicatorHeader.h"
 #include "orvessa/app/DataSourceModel.h"
 
-#include <QHeaderView>
 #include <QScrollBar>
 
 DBGrid::DBGrid(QWidget *parent)
     : QTableView(parent)
 {
+    setVerticalHeader(new IndicatorHeader(this));
 }
 
 void DBGrid::setDataSource(DataSourceModel *source)

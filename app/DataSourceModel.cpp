@@ -2,11 +2,6 @@
 
 using orvessa::data::Query;
 
-namespace {
-// Marks the current row in the indicator column.
-const QString CurrentRowIndicator = QStringLiteral("▶");
-} // namespace
-
 DataSourceModel::DataSourceModel(Query &dataSet, QObject *parent)
     : QAbstractTableModel(parent)
     , dataSet_(dataSet)

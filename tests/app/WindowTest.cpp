@@ -188,6 +188,27 @@ private slots:
         QCOMPARE(grid->model()->headerData(6, Qt::Vertical).toString(), QString());
     }
 
+    // The indicator column is as wide wherever the mark stands, and wide
+    // enough for the mark, even far from the list's first and last rows.
+    void grid_indicatorColumn_keepsOneWidthWhereverTheMarkStands()
+    {
+        StartedWindow window;
+        DBGrid *grid = window.grid();
+        window.form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
+        QHeaderView *indicator = grid->verticalHeader();
+        const int width = indicator->width();
+        const QFontMetrics metrics(indicator->font());
+        QVERIFY2(width > metrics.horizontalAdvance(QStringLiteral("▶")), qPrintable(QString::number(width)));
+        for (const int row : {187, 374, 0}) {
+            window.form().ADOQuery1.moveBy(row - window.currentRow());
+            QCOMPARE(window.currentRow(), row);
+            QCoreApplication::processEvents();
+            QCOMPARE(indicator->width(), width);
+            QCOMPARE(indicator->sizeHint().width(), width);
+        }
+    }
+
     void grid_inPlaceEdit_changesTheWorkingCopyOnly()
     {
         QString original;

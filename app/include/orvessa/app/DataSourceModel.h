@@ -8,6 +8,9 @@
 
 #include <QAbstractTableModel>
 
+// Marks the current row in the indicator column.
+inline const QString CurrentRowIndicator = QStringLiteral("▶");
+
 class DataSourceModel : public QAbstractTableModel {
     Q_OBJECT
 public:
