@@ -1,6 +1,6 @@
 #include "DBGrid.h"
 
-#include "IndicatorHeader.h"
+#include "GridHeader.h"
 #include "orvessa/app/DataSourceModel.h"
 
 #include <QScrollBar>
@@ -8,7 +8,8 @@
 DBGrid::DBGrid(QWidget *parent)
     : QTableView(parent)
 {
-    setVerticalHeader(new IndicatorHeader(this));
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
 }
 
 void DBGrid::setDataSource(DataSourceModel *source)

@@ -15,12 +15,14 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QImageReader>
+#include <QImage>
+#include <QResource>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <new>
 
@@ -43,19 +45,25 @@ SkinSettings WindowSkin()
 }
 
 // The nine sizes of the definition and, for desktops scaled above 100 %,
-// twice the two largest: the window manager picks the size it draws. Each is
-// read as PNG outright: left to find the format itself, Qt first loads every
-// image plugin installed to ask each whether it reads PNG, which costs more
-// than all the rest of the window's pictures.
+// twice the two largest: the window manager picks the size it draws. The
+// build stores each as plain RGBA pixels, uncompressed, so that nothing is
+// decoded here.
 QIcon ProgramIcon()
 {
+    struct IconImage {
+        const char *name;
+        int side;
+    };
+    static constexpr IconImage images[] = {{"icon-16", 16}, {"icon-32", 32}, {"icon-48", 48},
+                                           {"icon-64", 64}, {"icon-48@2x", 96}, {"icon-64@2x", 128}};
     QIcon icon;
-    for (const char *name : {"icon-16", "icon-32", "icon-48", "icon-64", "icon-48@2x", "icon-64@2x"}) {
-        QImageReader reader(QStringLiteral(":/assets/%1.png").arg(QLatin1String(name)), "png");
-        reader.setAutoDetectImageFormat(false);
-        QImage image = reader.read();
-        // Each file stands as the size it is, not as a scaled smaller one.
-        image.setDevicePixelRatio(1);
+    for (const auto &[name, side] : images) {
+        const QResource pixels(QStringLiteral(":/icon/%1.rgba").arg(QLatin1String(name)));
+        QImage image(side, side, QImage::Format_RGBA8888);
+        if (pixels.size() != image.sizeInBytes())
+            continue;
+        // Copied, since the resource's bytes need not lie on the image's alignment.
+        std::memcpy(image.bits(), pixels.data(), image.sizeInBytes());
         icon.addPixmap(QPixmap::fromImage(std::move(image)));
     }
     return icon;

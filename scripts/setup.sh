@@ -9,7 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
   mdbtools mdbtools-dev libsqlite3-dev libssl-dev
   libgtest-dev libbenchmark-dev
-  fonts-wqy-zenhei xvfb xauth imagemagick qt6-translations-l10n
+  fonts-wqy-zenhei xvfb xauth qt6-translations-l10n
+  imagemagick  # the build makes the program icon's pixels from its PNG files
   # OpenCC's dictionary, which the LIKE folding of traditional characters is checked against.
   opencc
   # The window as the desktop sees it: a window manager, properties, keys.

@@ -239,17 +239,26 @@ private slots:
         QVERIFY(!sheet.contains(QStringLiteral("The window's skin")));
     }
 
-    // Read without Qt's format sniffing, every size must still decode.
-    void icon_holdsEverySizeDecoded()
+    // The icon's pixels are made from the PNG files at build time: every
+    // size must be there and show the same pixels as its file.
+    void icon_holdsEverySizeWithTheFilesPixels()
     {
         StartedWindow window;
         const QIcon icon = window.form().windowIcon();
         QCOMPARE(icon.availableSizes(),
                  (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {96, 96}, {128, 128}}));
+        const QHash<int, QString> files{{16, "icon-16"}, {32, "icon-32"}, {48, "icon-48"},
+                                        {64, "icon-64"}, {96, "icon-48@2x"}, {128, "icon-64@2x"}};
         for (const QSize &size : icon.availableSizes()) {
-            const QImage picture = icon.pixmap(size).toImage();
-            QCOMPARE(picture.size(), size);
-            QVERIFY(picture.hasAlphaChannel());
+            const QString file = QStringLiteral(ORVESSA_ASSETS_DIR "/%1.png").arg(files.value(size.width()));
+            const QImage expected = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QVERIFY2(!expected.isNull(), qPrintable(file));
+            const QImage shown = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QCOMPARE(shown.size(), size);
+            QVERIFY(shown.hasAlphaChannel());
+            // Pixels only: the file also names a colour space.
+            QCOMPARE(QByteArrayView(shown.constBits(), shown.sizeInBytes()),
+                     QByteArrayView(expected.constBits(), expected.sizeInBytes()));
         }
     }
 
