@@ -1,4 +1,4 @@
-#include "Application.h"
+#include "orvessa/app/Application.h"
 
 #include "MessageBox.h"
 

@@ -1,7 +1,7 @@
 #include "DBGrid.h"
 
-#include "DataSourceModel.h"
 #include "GridHeader.h"
+#include "orvessa/app/DataSourceModel.h"
 
 #include <QScrollBar>
 

@@ -1,4 +1,4 @@
-#include "DataSourceModel.h"
+#include "orvessa/app/DataSourceModel.h"
 
 using orvessa::data::Query;
 

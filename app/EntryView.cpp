@@ -1,7 +1,7 @@
 #include "EntryView.h"
 
-#include "AnsiCodePage.h"
-#include "Unit_DESCrypt.h"
+#include "orvessa/crypto/AnsiCodePage.h"
+#include "orvessa/crypto/Unit_DESCrypt.h"
 #include "orvessa_settings.h"
 
 #include <QCoreApplication>

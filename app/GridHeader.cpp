@@ -1,6 +1,6 @@
 #include "GridHeader.h"
 
-#include "DataSourceModel.h"
+#include "orvessa/app/DataSourceModel.h"
 
 #include <QEvent>
 #include <QStyleOptionHeader>

@@ -1,6 +1,6 @@
 #include "MessageBox.h"
 
-#include "Application.h"
+#include "orvessa/app/Application.h"
 
 #include <QMessageBox>
 

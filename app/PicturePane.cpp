@@ -1,6 +1,6 @@
 #include "PicturePane.h"
 
-#include "ScreenScale.h"
+#include "orvessa/app/ScreenScale.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "RunningCopy.h"
+#include "orvessa/app/RunningCopy.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "ScreenScale.h"
+#include "orvessa/app/ScreenScale.h"
 
-#include "Application.h"
+#include "orvessa/app/Application.h"
 
 #include <QFileInfo>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "SkinData.h"
+#include "orvessa/app/SkinData.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "StartupTrace.h"
+#include "orvessa/app/StartupTrace.h"
 
 #ifdef ORVESSA_STARTUP_TRACE
 

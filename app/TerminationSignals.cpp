@@ -1,4 +1,4 @@
-#include "TerminationSignals.h"
+#include "orvessa/app/TerminationSignals.h"
 
 #include <QSocketNotifier>
 

@@ -1,14 +1,14 @@
-#include "Unit1.h"
+#include "orvessa/app/Unit1.h"
 
-#include "Application.h"
 #include "EntryView.h"
 #include "KeywordSearch.h"
 #include "MessageBox.h"
 #include "OnlineLinks.h"
-#include "StartupTrace.h"
 #include "WindowFont.h"
+#include "orvessa/app/Application.h"
+#include "orvessa/app/ScreenScale.h"
+#include "orvessa/app/StartupTrace.h"
 #include "orvessa_settings.h"
-#include "ScreenScale.h"
 #include "res.h"
 #include "ui_Unit1.h"
 

@@ -1,11 +1,11 @@
 // The program's entry: the application object, the application title, the
 // main window and the message loop, and the end of the run in its order.
 
-#include "Application.h"
-#include "ScreenScale.h"
-#include "StartupTrace.h"
-#include "TerminationSignals.h"
-#include "Unit1.h"
+#include "orvessa/app/Application.h"
+#include "orvessa/app/ScreenScale.h"
+#include "orvessa/app/StartupTrace.h"
+#include "orvessa/app/TerminationSignals.h"
+#include "orvessa/app/Unit1.h"
 #include "orvessa_settings.h"
 
 #ifdef _WIN32

@@ -1,6 +1,6 @@
 #include "res.h"
 
-#include "WorkingDatabase.h"
+#include "orvessa/app/WorkingFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -37,3 +37,15 @@ function(orvessa_embed_fixtures target)
     add_dependencies(${t} orvessa_fixtures)
   endforeach()
 endfunction()
+
+# orvessa_write_compile_flags(TARGET FILE [extra include folders...])
+# Writes what TARGET's own sources are compiled with, one "-I<folder>" or
+# "-D<definition>" a line: its include folders, private ones too, and those
+# its links give it, then its definitions. For the checks that run a
+# compiler by hand on a target's files (a bare "-I" or "-D" line means none).
+function(orvessa_write_compile_flags target file)
+  set(includes "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>" ${ARGN})
+  set(definitions "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
+  file(GENERATE OUTPUT ${file} CONTENT
+    "-I$<JOIN:$<REMOVE_DUPLICATES:${includes}>,\n-I>\n-D$<JOIN:$<REMOVE_DUPLICATES:${definitions}>,\n-D>\n")
+endfunction()

@@ -1,6 +1,6 @@
-#include "ContentCipher.h"
+#include "orvessa/crypto/ContentCipher.h"
 
-#include "Unit_DESCrypt.h"
+#include "orvessa/crypto/Unit_DESCrypt.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Unit_DESCrypt.h"
+#include "orvessa/crypto/Unit_DESCrypt.h"
 
 #include "DesTables.h"
 

@@ -1,4 +1,4 @@
-#include "data/ByteSearch.h"
+#include "ByteSearch.h"
 
 #ifdef __GLIBC__
 #include <string.h>

@@ -1,9 +1,9 @@
-#include "data/Connection.h"
+#include "orvessa/data/Connection.h"
 
-#include "data/ConnectionState.h"
-#include "data/ConnectionString.h"
-#include "data/JetFile.h"
-#include "data/Query.h"
+#include "ConnectionState.h"
+#include "ConnectionString.h"
+#include "JetFile.h"
+#include "orvessa/data/Query.h"
 
 #include <algorithm>
 

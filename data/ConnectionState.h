@@ -1,9 +1,9 @@
 #pragma once
 // What a Connection holds while connected, shared with its queries.
 
-#include "data/Connection.h"
-#include "data/HeldFile.h"
-#include "data/WorkingDatabase.h"
+#include "HeldFile.h"
+#include "WorkingDatabase.h"
+#include "orvessa/data/Connection.h"
 
 #include <memory>
 #include <string>

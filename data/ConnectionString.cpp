@@ -1,6 +1,6 @@
-#include "data/ConnectionString.h"
+#include "ConnectionString.h"
 
-#include "data/Connection.h"
+#include "orvessa/data/Connection.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "data/HeldFile.h"
+#include "HeldFile.h"
 
-#include "data/Connection.h"
+#include "orvessa/data/Connection.h"
 
 #ifdef _WIN32
 #include <io.h>

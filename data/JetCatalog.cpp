@@ -1,9 +1,9 @@
-#include "data/JetCatalog.h"
+#include "JetCatalog.h"
 
-#include "data/AsciiCase.h"
-#include "data/JetDamage.h"
+#include "AsciiCase.h"
+#include "JetDamage.h"
 
-#include "Jet4Format.h"
+#include "orvessa/jet4/Jet4Format.h"
 
 namespace orvessa::data {
 

@@ -2,7 +2,7 @@
 // The catalog of a Jet 4 database, the table MSysObjects: one row per object,
 // and for a table its name, type, flags and definition page (in `Id`).
 
-#include "data/WorkingTable.h"
+#include "WorkingTable.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The texts of the Jet reader's failures, naming the file.
 
-#include "data/Connection.h"
+#include "orvessa/data/Connection.h"
 
 #include <string>
 

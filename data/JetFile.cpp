@@ -1,15 +1,15 @@
-#include "data/JetFile.h"
+#include "JetFile.h"
 
-#include "data/HeldFile.h"
-#include "data/JetCatalog.h"
-#include "data/JetDamage.h"
-#include "data/JetRowDecoder.h"
-#include "data/LibMdb.h"
-#include "data/LibmdbOutput.h"
-#include "data/LongValueReader.h"
+#include "HeldFile.h"
+#include "JetCatalog.h"
+#include "JetDamage.h"
+#include "JetRowDecoder.h"
+#include "LibMdb.h"
+#include "LibmdbOutput.h"
+#include "LongValueReader.h"
 
-#include "ByteOrder.h"
-#include "Jet4Format.h"
+#include "orvessa/jet4/ByteOrder.h"
+#include "orvessa/jet4/Jet4Format.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -5,7 +5,7 @@
 // (JetRowDecoder) and memo values (LongValueReader) each have a file of
 // their own.
 
-#include "data/WorkingTable.h"
+#include "WorkingTable.h"
 
 #include <memory>
 #include <string_view>

@@ -1,9 +1,9 @@
-#include "data/JetRowDecoder.h"
+#include "JetRowDecoder.h"
 
-#include "data/JetDamage.h"
-#include "data/JetText.h"
+#include "JetDamage.h"
+#include "JetText.h"
 
-#include "ByteOrder.h"
+#include "orvessa/jet4/ByteOrder.h"
 
 #include <cstdint>
 #include <ctime>

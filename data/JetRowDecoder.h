@@ -3,9 +3,9 @@
 // table's values: numbers as numbers, text as UTF-8, dates and currency as
 // text, memo and OLE values read whole through the long-value reader.
 
-#include "data/LibMdb.h"
-#include "data/LongValueReader.h"
-#include "data/WorkingTable.h"
+#include "LibMdb.h"
+#include "LongValueReader.h"
+#include "WorkingTable.h"
 
 #include <string>
 

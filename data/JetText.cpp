@@ -1,6 +1,6 @@
-#include "data/JetText.h"
+#include "JetText.h"
 
-#include "data/Utf8.h"
+#include "Utf8.h"
 
 #include <cstdint>
 #include <cstring>

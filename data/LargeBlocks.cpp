@@ -1,4 +1,4 @@
-#include "data/LargeBlocks.h"
+#include "LargeBlocks.h"
 
 #include <cstdint>
 #include <mutex>

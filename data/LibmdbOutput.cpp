@@ -1,4 +1,4 @@
-#include "data/LibmdbOutput.h"
+#include "LibmdbOutput.h"
 
 #include <cstdio>
 

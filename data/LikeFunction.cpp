@@ -1,8 +1,8 @@
-#include "data/LikeFunction.h"
+#include "LikeFunction.h"
 
-#include "data/LikePattern.h"
-#include "data/TextFold.h"
-#include "data/TextStore.h"
+#include "LikePattern.h"
+#include "TextFold.h"
+#include "TextStore.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
-#include "data/LikePattern.h"
+#include "LikePattern.h"
 
-#include "data/ByteSearch.h"
-#include "data/TextFold.h"
+#include "ByteSearch.h"
+#include "TextFold.h"
 
 namespace orvessa::data {
 namespace {

@@ -1,9 +1,9 @@
-#include "data/LongValueReader.h"
+#include "LongValueReader.h"
 
-#include "data/JetDamage.h"
+#include "JetDamage.h"
 
-#include "ByteOrder.h"
-#include "Jet4Format.h"
+#include "orvessa/jet4/ByteOrder.h"
+#include "orvessa/jet4/Jet4Format.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "data/Query.h"
+#include "orvessa/data/Query.h"
 
-#include "data/AsciiCase.h"
-#include "data/Connection.h"
-#include "data/ConnectionState.h"
-#include "data/SqliteDatabase.h"
+#include "AsciiCase.h"
+#include "ConnectionState.h"
+#include "SqliteDatabase.h"
+#include "orvessa/data/Connection.h"
 
 #include <algorithm>
 #include <charconv>

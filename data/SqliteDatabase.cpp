@@ -1,6 +1,6 @@
-#include "data/SqliteDatabase.h"
+#include "SqliteDatabase.h"
 
-#include "data/Connection.h"
+#include "orvessa/data/Connection.h"
 
 #include <sqlite3.h>
 

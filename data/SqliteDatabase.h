@@ -3,7 +3,7 @@
 // SqliteStatement is owned by its caller; the sqlite3 connection in
 // SqliteDatabase is shared by every statement on it and must outlive them.
 
-#include "data/ValueType.h"
+#include "ValueType.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "data/TextFold.h"
+#include "TextFold.h"
 
-#include "data/FoldTable.h"
-#include "data/Utf8.h"
+#include "FoldTable.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "data/TextStore.h"
+#include "TextStore.h"
 
-#include "data/LargeBlocks.h"
-#include "data/TextFold.h"
+#include "LargeBlocks.h"
+#include "TextFold.h"
 
 #include <algorithm>
 #include <cstring>

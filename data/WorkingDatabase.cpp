@@ -1,7 +1,7 @@
-#include "data/WorkingDatabase.h"
+#include "WorkingDatabase.h"
 
-#include "data/LikeFunction.h"
-#include "data/WorkingTableModule.h"
+#include "LikeFunction.h"
+#include "WorkingTableModule.h"
 
 namespace orvessa::data {
 

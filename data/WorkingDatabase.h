@@ -2,9 +2,9 @@
 // The in-memory SQLite database the queries run on: the working table as a
 // table of its own name, and LIKE replaced by ours (LikeFunction.h).
 
-#include "data/SqliteDatabase.h"
-#include "data/WorkingTable.h"
-#include "data/WorkingTableModule.h"
+#include "SqliteDatabase.h"
+#include "WorkingTable.h"
+#include "WorkingTableModule.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "data/WorkingTable.h"
+#include "WorkingTable.h"
 
 namespace orvessa::data {
 

@@ -3,8 +3,8 @@
 // order, every value kept as read. SQLite sees it as the table of that name
 // (WorkingTableModule); edits posted from the grid change only this copy.
 
-#include "data/TextStore.h"
-#include "data/ValueType.h"
+#include "TextStore.h"
+#include "ValueType.h"
 
 #include <cstdint>
 #include <string>

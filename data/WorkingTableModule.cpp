@@ -1,7 +1,7 @@
-#include "data/WorkingTableModule.h"
+#include "WorkingTableModule.h"
 
-#include "data/Connection.h"
-#include "data/WorkingTable.h"
+#include "WorkingTable.h"
+#include "orvessa/data/Connection.h"
 
 #include <sqlite3.h>
 

@@ -1,11 +1,11 @@
-#include "EditionBuild.h"
+#include "orvessa/edition/EditionBuild.h"
 
-#include "AnsiCodePage.h"
-#include "ContentCipher.h"
-#include "EditionDatabase.h"
-#include "EditionSource.h"
 #include "Jet4Header.h"
 #include "SyntheticEdition.h"
+#include "orvessa/crypto/AnsiCodePage.h"
+#include "orvessa/crypto/ContentCipher.h"
+#include "orvessa/edition/EditionDatabase.h"
+#include "orvessa/edition/EditionSource.h"
 
 #include <chrono>
 #include <cstdlib>

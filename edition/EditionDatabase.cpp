@@ -1,4 +1,4 @@
-#include "EditionDatabase.h"
+#include "orvessa/edition/EditionDatabase.h"
 
 #include "Jet4Catalog.h"
 #include "Jet4Header.h"

@@ -1,4 +1,4 @@
-#include "EditionSource.h"
+#include "orvessa/edition/EditionSource.h"
 
 #include "Jet4Text.h"
 

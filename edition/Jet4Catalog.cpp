@@ -1,7 +1,7 @@
 #include "Jet4Catalog.h"
 
-#include "ByteOrder.h"
 #include "Jet4Schema.h"
+#include "orvessa/jet4/ByteOrder.h"
 
 namespace jet4 {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Page 0: the database header, most of it masked with RC4 under a fixed key.
 
-#include "Jet4PageFile.h"
+#include "orvessa/edition/Jet4PageFile.h"
 
 #include <cstdint>
 

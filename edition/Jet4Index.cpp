@@ -1,6 +1,6 @@
 #include "Jet4Index.h"
 
-#include "ByteOrder.h"
+#include "orvessa/jet4/ByteOrder.h"
 
 #include <algorithm>
 #include <stdexcept>

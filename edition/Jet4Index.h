@@ -3,8 +3,8 @@
 // key with its record pointer in key order, node pages above them hold the
 // last key of each child.
 
-#include "Jet4PageFile.h"
 #include "Jet4Row.h"
+#include "orvessa/edition/Jet4PageFile.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Jet4PageFile.h"
+#include "orvessa/edition/Jet4PageFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "Jet4Row.h"
 
-#include "ByteOrder.h"
 #include "Jet4Text.h"
+#include "orvessa/jet4/ByteOrder.h"
 
 #include <bit>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 // definition page needs. The system tables an empty Access 2000 database
 // holds, and the table `data`, are given here as such schemas.
 
-#include "Jet4Format.h"
+#include "orvessa/jet4/Jet4Format.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "Jet4TableDefinition.h"
 
-#include "ByteOrder.h"
+#include "orvessa/jet4/ByteOrder.h"
 
 #include <algorithm>
 #include <numeric>

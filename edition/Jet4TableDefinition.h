@@ -3,8 +3,8 @@
 // then the column descriptors, column names, index descriptors and index
 // names, and the usage maps of each long-value column.
 
-#include "Jet4PageFile.h"
 #include "Jet4Schema.h"
+#include "orvessa/edition/Jet4PageFile.h"
 
 #include <cstdint>
 #include <vector>

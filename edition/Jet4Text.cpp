@@ -1,6 +1,6 @@
 #include "Jet4Text.h"
 
-#include "Jet4Format.h"
+#include "orvessa/jet4/Jet4Format.h"
 
 #include <stdexcept>
 

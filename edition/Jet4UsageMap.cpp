@@ -1,6 +1,6 @@
 #include "Jet4UsageMap.h"
 
-#include "ByteOrder.h"
+#include "orvessa/jet4/ByteOrder.h"
 
 #include <algorithm>
 

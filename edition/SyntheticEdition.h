@@ -4,7 +4,7 @@
 // few KB of plain text in the shipped layout. The same number always gives
 // the same entry.
 
-#include "EditionSource.h"
+#include "orvessa/edition/EditionSource.h"
 
 #include <cstdint>
 

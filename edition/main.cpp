@@ -5,8 +5,8 @@
 //   orvessa-edition synth [--key KEY] N OUT
 //   orvessa-edition --help | --version
 
-#include "EditionBuild.h"
-#include "Jet4PageFile.h"
+#include "orvessa/edition/EditionBuild.h"
+#include "orvessa/edition/Jet4PageFile.h"
 #include "orvessa_settings.h"
 
 #include <charconv>

@@ -2,8 +2,8 @@
 // the same definition, with no data, no skin and no working file. It stays
 // open until it is closed, as the program does.
 
-#include "StartupTrace.h"
 #include "WindowFont.h"
+#include "orvessa/app/StartupTrace.h"
 #include "ui_Unit1.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The content cipher beside OpenSSL's DES-ECB on the same bytes.
 // DecryptHexText's baseline is a plain table hex decode plus OpenSSL's decrypt.
 
-#include "ContentCipher.h"
 #include "RatioReporter.h"
-#include "Unit_DESCrypt.h"
+#include "orvessa/crypto/ContentCipher.h"
+#include "orvessa/crypto/Unit_DESCrypt.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/des.h>

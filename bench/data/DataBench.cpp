@@ -10,8 +10,8 @@
 
 #include "RatioReporter.h"
 
-#include "data/Connection.h"
-#include "data/Query.h"
+#include "orvessa/data/Connection.h"
+#include "orvessa/data/Query.h"
 
 #include <sqlite3.h>
 

@@ -5,8 +5,8 @@
 // its peak stays flat from 5,000 to 50,000 entries while the file grows
 // tenfold.
 
-#include "EditionBuild.h"
 #include "RatioReporter.h"
+#include "orvessa/edition/EditionBuild.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -8,16 +8,16 @@
 
 #include "RatioReporter.h"
 
-#include "AnsiCodePage.h"
-#include "Application.h"
 #include "EntryView.h"
 #include "KeywordSearch.h"
 #include "MessageBox.h"
-#include "Unit1.h"
-#include "Unit_DESCrypt.h"
-#include "WorkingDatabase.h"
-#include "data/Connection.h"
-#include "data/Query.h"
+#include "orvessa/app/Application.h"
+#include "orvessa/app/Unit1.h"
+#include "orvessa/app/WorkingFile.h"
+#include "orvessa/crypto/AnsiCodePage.h"
+#include "orvessa/crypto/Unit_DESCrypt.h"
+#include "orvessa/data/Connection.h"
+#include "orvessa/data/Query.h"
 #include "orvessa_settings.h"
 
 #include <QAbstractItemView>

@@ -2,7 +2,7 @@
 // half only; hands, legs and feet of one view are mirrored into another where
 // the outline is the same.
 
-#include "BodyView.h"
+#include "orvessa/pictures/BodyView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "PictureFile.h"
+#include "orvessa/pictures/PictureFile.h"
 
 #include "GifWriter.h"
 #include "IndexedColours.h"

@@ -1,4 +1,4 @@
-#include "PictureRenderer.h"
+#include "orvessa/pictures/PictureRenderer.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "PointTable.h"
+#include "orvessa/pictures/PointTable.h"
 
 #include <QFile>
 

@@ -2,9 +2,9 @@
 // Draws every point's picture listed in the points table into the folder,
 // each also at twice the size beside it ("LI4@2x.jpg"), for scaled screens.
 
-#include "PictureFile.h"
-#include "PictureRenderer.h"
-#include "PointTable.h"
+#include "orvessa/pictures/PictureFile.h"
+#include "orvessa/pictures/PictureRenderer.h"
+#include "orvessa/pictures/PointTable.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // The scale the window runs at on a given screen, where it opens, and which
 // picture file it shows at a scale.
 
-#include "ScreenScale.h"
+#include "orvessa/app/ScreenScale.h"
 
 #include <QFile>
 #include <QTemporaryDir>

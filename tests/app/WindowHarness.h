@@ -2,11 +2,11 @@
 // Starting the main window on a test database in a working folder of the
 // test's own, and reading what it shows.
 
-#include "Application.h"
 #include "DBGrid.h"
 #include "MessageBox.h"
 #include "StatusBar.h"
-#include "Unit1.h"
+#include "orvessa/app/Application.h"
+#include "orvessa/app/Unit1.h"
 
 #include <QPushButton>
 #include <QStringList>

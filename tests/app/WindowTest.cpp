@@ -2,7 +2,7 @@
 // its layout, the wheel, the failures of start-up, the working file and close.
 
 #include "WindowHarness.h"
-#include "ScreenScale.h"
+#include "orvessa/app/ScreenScale.h"
 #include "res.h"
 
 #include <QHeaderView>

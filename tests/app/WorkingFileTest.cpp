@@ -1,9 +1,9 @@
 // The working database file: writing a resource out, the file's folder and
 // path, its deletion, and the lock a running copy holds on it.
 
-#include "WorkingDatabase.h"
+#include "ConnectionString.h"
+#include "orvessa/app/WorkingFile.h"
 #include "res.h"
-#include "data/ConnectionString.h"
 
 #include <QDir>
 #include <QFile>

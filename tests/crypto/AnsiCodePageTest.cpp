@@ -1,4 +1,4 @@
-#include "AnsiCodePage.h"
+#include "orvessa/crypto/AnsiCodePage.h"
 
 #include <gtest/gtest.h>
 

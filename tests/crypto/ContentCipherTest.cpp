@@ -1,7 +1,7 @@
 // Enciphering content: the inverse of DecryptHexText, checked against OpenSSL.
 
-#include "ContentCipher.h"
-#include "Unit_DESCrypt.h"
+#include "orvessa/crypto/ContentCipher.h"
+#include "orvessa/crypto/Unit_DESCrypt.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/des.h>

@@ -1,8 +1,8 @@
 // The content text rules: hexadecimal pairs, zero padding, the cut at the
 // first zero byte, and every failure giving the empty string.
 
-#include "ContentCipher.h"
 #include "DesTestSupport.h"
+#include "orvessa/crypto/ContentCipher.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/des.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the cipher tests.
 
-#include "Unit_DESCrypt.h"
+#include "orvessa/crypto/Unit_DESCrypt.h"
 
 #include <cstdint>
 #include <random>

@@ -1,7 +1,7 @@
 // libFuzzer target: any content and key give a result without a zero byte,
 // never a crash or an exception.
 
-#include "Unit_DESCrypt.h"
+#include "orvessa/crypto/Unit_DESCrypt.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "data/Connection.h"
-#include "data/ConnectionString.h"
+#include "ConnectionString.h"
+#include "orvessa/data/Connection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Reading real Access files, foreign and damaged ones included: every
 // outcome is a table or an Error, never a crash.
-#include "data/Connection.h"
-#include "data/HeldFile.h"
-#include "data/JetFile.h"
+#include "HeldFile.h"
+#include "JetFile.h"
+#include "orvessa/data/Connection.h"
 
 #include "AccessFixtures.h"
 #include "TemporaryFolder.h"

@@ -1,4 +1,4 @@
-#include "data/JetText.h"
+#include "JetText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // libmdb reports what it finds amiss in a damaged file on standard error (and
 // sometimes standard output); the program shows its own errors and prints
 // nothing, so reading any file leaves both streams as they were.
-#include "data/Connection.h"
-#include "data/HeldFile.h"
-#include "data/JetFile.h"
+#include "HeldFile.h"
+#include "JetFile.h"
+#include "orvessa/data/Connection.h"
 
 #include "AccessFixtures.h"
 #include "EditionFixtures.h"

@@ -1,4 +1,4 @@
-#include "data/LikePattern.h"
+#include "LikePattern.h"
 
 #include <gtest/gtest.h>
 

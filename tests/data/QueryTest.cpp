@@ -1,7 +1,7 @@
 // The connection and query as the window uses them, over databases made by
 // the edition tool.
-#include "data/Connection.h"
-#include "data/Query.h"
+#include "orvessa/data/Connection.h"
+#include "orvessa/data/Query.h"
 
 #include "AccessFixtures.h"
 #include "EditionFixtures.h"

@@ -1,5 +1,5 @@
-#include "data/TextFold.h"
-#include "data/Utf8.h"
+#include "TextFold.h"
+#include "Utf8.h"
 
 #include <gtest/gtest.h>
 

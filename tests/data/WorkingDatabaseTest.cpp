@@ -1,8 +1,8 @@
 // The query engine under the connection: the working table as SQLite sees it
 // and LIKE as registered there, over a table made in memory.
-#include "data/Connection.h"
-#include "data/SqliteDatabase.h"
-#include "data/WorkingDatabase.h"
+#include "SqliteDatabase.h"
+#include "WorkingDatabase.h"
+#include "orvessa/data/Connection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Reading the edition source: escapes, NULL and empty fields, line endings.
 
-#include "EditionSource.h"
 #include "TemporaryFolder.h"
+#include "orvessa/edition/EditionSource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // orvessa-edition as the build and outside checks call it: its databases,
 // its enciphering (checked with DecryptHexText and OpenSSL) and its errors.
 
-#include "AnsiCodePage.h"
-#include "EditionSource.h"
 #include "PeerReaders.h"
 #include "TemporaryFolder.h"
-#include "Unit_DESCrypt.h"
+#include "orvessa/crypto/AnsiCodePage.h"
+#include "orvessa/crypto/Unit_DESCrypt.h"
+#include "orvessa/edition/EditionSource.h"
 #include "orvessa_settings.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED

@@ -1,7 +1,7 @@
 #include "EditionRules.h"
 
-#include "AnsiCodePage.h"
-#include "Unit_DESCrypt.h"
+#include "orvessa/crypto/AnsiCodePage.h"
+#include "orvessa/crypto/Unit_DESCrypt.h"
 
 #include <QDir>
 #include <QFileInfo>

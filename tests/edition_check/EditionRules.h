@@ -2,8 +2,8 @@
 // What the shipped edition must be, checked entry by entry. Every fault is
 // reported, each naming its entry, so that one run shows all there is to mend.
 
-#include "EditionSource.h"
-#include "PointTable.h"
+#include "orvessa/edition/EditionSource.h"
+#include "orvessa/pictures/PointTable.h"
 
 #include <QString>
 #include <filesystem>

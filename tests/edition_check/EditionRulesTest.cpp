@@ -1,7 +1,7 @@
-#include "AnsiCodePage.h"
-#include "ContentCipher.h"
 #include "EditionRules.h"
-#include "PictureFile.h"
+#include "orvessa/crypto/AnsiCodePage.h"
+#include "orvessa/crypto/ContentCipher.h"
+#include "orvessa/pictures/PictureFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "IndexedColours.h"
-#include "PictureFile.h"
+#include "orvessa/pictures/PictureFile.h"
 
 #include <QDir>
 #include <QImageReader>

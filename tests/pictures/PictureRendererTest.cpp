@@ -1,5 +1,5 @@
-#include "PictureRenderer.h"
-#include "PointTable.h"
+#include "orvessa/pictures/PictureRenderer.h"
+#include "orvessa/pictures/PointTable.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

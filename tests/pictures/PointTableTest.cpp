@@ -1,6 +1,6 @@
-#include "BodyView.h"
-#include "PictureRenderer.h"
-#include "PointTable.h"
+#include "orvessa/pictures/BodyView.h"
+#include "orvessa/pictures/PictureRenderer.h"
+#include "orvessa/pictures/PointTable.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -2,8 +2,8 @@
 
 #include "EntryView.h"
 
-#include "AnsiCodePage.h"
-#include "ContentCipher.h"
+#include "orvessa/crypto/AnsiCodePage.h"
+#include "orvessa/crypto/ContentCipher.h"
 #include "orvessa_settings.h"
 
 #include <QCoreApplication>

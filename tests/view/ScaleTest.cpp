@@ -5,10 +5,10 @@
 // runs at 100 % and 200 % write screenshots to the build folder.
 
 #include "PicturePane.h"
-#include "ScreenScale.h"
 #include "TestPictures.h"
 #include "WindowDefinition.h"
 #include "WindowHarness.h"
+#include "orvessa/app/ScreenScale.h"
 
 #include <QComboBox>
 #include <QDir>

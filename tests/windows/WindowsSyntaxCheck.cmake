@@ -1,5 +1,5 @@
 # cmake -DCOMPILER=... -DSOURCE=file.cpp -DARGS=args.txt -DHEADERS=dir -DSHIM=dir -P WindowsSyntaxCheck.cmake
-# Compiles SOURCE for Windows, syntax only. ARGS holds the targets' include
+# Compiles SOURCE for Windows, syntax only. ARGS holds its target's include
 # folders and definitions, one per line ("-I..." or "-D..."); the system's
 # own include folders are left out, so that MinGW-w64's headers stand in for
 # them, and the third-party headers the code needs come from HEADERS.

@@ -3,12 +3,12 @@
 // entry list and shutdown. The handlers of search, the entry view and the
 // links are methods of this same class.
 
-#include "DataSourceModel.h"
-#include "RunningCopy.h"
-#include "SkinData.h"
-#include "WorkingDatabase.h"
-#include "data/Connection.h"
-#include "data/Query.h"
+#include "orvessa/app/DataSourceModel.h"
+#include "orvessa/app/RunningCopy.h"
+#include "orvessa/app/SkinData.h"
+#include "orvessa/app/WorkingFile.h"
+#include "orvessa/data/Connection.h"
+#include "orvessa/data/Query.h"
 
 #include <QString>
 #include <QWidget>

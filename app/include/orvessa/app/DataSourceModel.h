@@ -4,7 +4,7 @@
 // It follows the query (a new result, a new current row, an edited cell) and
 // posts in-place edits to the query's working copy.
 
-#include "data/Query.h"
+#include "orvessa/data/Query.h"
 
 #include <QAbstractTableModel>
 

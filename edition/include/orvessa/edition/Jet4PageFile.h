@@ -5,7 +5,7 @@
 // or interrupted run never leaves a half-written database behind nor touches
 // whatever lies at the target or at any other name.
 
-#include "Jet4Format.h"
+#include "orvessa/jet4/Jet4Format.h"
 
 #include <array>
 #include <cstdint>

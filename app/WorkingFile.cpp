@@ -1,4 +1,4 @@
-#include "WorkingDatabase.h"
+#include "orvessa/app/WorkingFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 // dot by a leader line, placed where it covers the least of the body.
 // Needs a QGuiApplication for its fonts.
 
-#include "BodyView.h"
-#include "PointTable.h"
+#include "orvessa/pictures/BodyView.h"
+#include "orvessa/pictures/PointTable.h"
 
 #include <QFont>
 #include <QImage>
