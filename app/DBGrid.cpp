@@ -17,14 +17,12 @@ void DBGrid::setDataSource(DataSourceModel *source)
     source_ = source;
     setModel(source);
     connect(source, &DataSourceModel::currentRowChanged, this, &DBGrid::followDataSet);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (source_ && current.isValid())
-                    source_->setCurrentRow(current.row());
-            });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (source_ && current.isValid())
+            source_->setCurrentRow(current.row());
+    });
     // A new result brings new columns, shown from the first one.
-    connect(source, &QAbstractItemModel::modelReset, this,
-            [this] { horizontalScrollBar()->setValue(0); });
+    connect(source, &QAbstractItemModel::modelReset, this, [this] { horizontalScrollBar()->setValue(0); });
     followDataSet(source->currentRow());
 }
 

@@ -9,7 +9,8 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
-QString EntryText(std::string_view content) {
+QString EntryText(std::string_view content)
+{
     // A character with no form in the code page makes the content no hex text,
     // which deciphers to nothing.
     const std::optional<std::string> bytes = Utf8ToAnsi(content);
@@ -23,13 +24,15 @@ namespace {
 
 // A separator of either system, a drive or a step out of the folder: the name
 // would lead the lookup out of the picture folder.
-bool HasPathParts(const QString &name) {
+bool HasPathParts(const QString &name)
+{
     return name.contains(u'/') || name.contains(u'\\') || name.contains(u':') || name == u"." || name == u"..";
 }
 
 } // namespace
 
-QString PictureFolder(const QString &programFolder) {
+QString PictureFolder(const QString &programFolder)
+{
     const QString beside = programFolder + QStringLiteral("/images/");
     if (QFileInfo(beside).isDir())
         return beside;
@@ -38,16 +41,19 @@ QString PictureFolder(const QString &programFolder) {
     return programFolder + QStringLiteral("/../share/orvessa/images/");
 }
 
-QString PicturePath(const QString &pictureName) {
+QString PicturePath(const QString &pictureName)
+{
     if (HasPathParts(pictureName))
         return {};
     return PictureFolder(QCoreApplication::applicationDirPath()) + pictureName;
 }
 
-bool IsPictureFile(const QString &path) {
+bool IsPictureFile(const QString &path)
+{
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-QString WholeText(const QPlainTextEdit &memo) {
+QString WholeText(const QPlainTextEdit &memo)
+{
     return memo.document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }

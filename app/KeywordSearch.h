@@ -16,7 +16,7 @@ QString SearchPattern(const QString &typed);
 QString SearchStatusText(const QString &typed, int found);
 
 struct SearchQuery {
-    const char *text;    // every `?` takes the pattern
+    const char *text; // every `?` takes the pattern
     int parameterCount;
 };
 

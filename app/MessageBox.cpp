@@ -19,8 +19,8 @@ void ShowMessage(const QString &text, MessageKind kind)
         return;
     }
     // No parent: the box is centred on the screen, also before the window shows.
-    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    Application::title(), text, QMessageBox::Ok);
+    QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, Application::title(),
+                    text, QMessageBox::Ok);
     box.exec();
 }
 

@@ -35,7 +35,8 @@ constexpr std::array<OnlineLink, 14> Links = {{
     {"Button10", "?qq="},
 }};
 
-const char *PageAddressOf(const QString &control) {
+const char *PageAddressOf(const QString &control)
+{
     for (const auto &entry : orvessa::settings::LinkAddresses)
         if (control == QLatin1String(entry.control))
             return entry.address;
@@ -44,16 +45,18 @@ const char *PageAddressOf(const QString &control) {
 
 } // namespace
 
-QString LinkAddressFor(const QString &control, const QString &version) {
-    const auto link = std::ranges::find_if(
-        Links, [&](const OnlineLink &entry) { return control == QLatin1String(entry.control); });
+QString LinkAddressFor(const QString &control, const QString &version)
+{
+    const auto link =
+        std::ranges::find_if(Links, [&](const OnlineLink &entry) { return control == QLatin1String(entry.control); });
     const char *page = PageAddressOf(control);
     if (link == Links.end() || !page)
         throw std::invalid_argument("no online link for control " + control.toStdString());
     return QString::fromUtf8(page) + QLatin1String(link->joiner) + QLatin1String(LinkTag) + version;
 }
 
-void OpenOnlineLink(const QString &control, const QString &version) {
+void OpenOnlineLink(const QString &control, const QString &version)
+{
     // The address is read as a browser reads a typed address: blanks and
     // other characters that a URL cannot carry raw are percent-encoded for the
     // transport, and the browser's server decodes them back to the same text.

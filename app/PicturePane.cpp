@@ -16,14 +16,16 @@ namespace {
 // into memory at all.
 constexpr qint64 MaxPictureFileBytes = 64 * 1024 * 1024;
 
-bool IsShownFormat(const QByteArray &format) {
+bool IsShownFormat(const QByteArray &format)
+{
     return format == "jpeg" || format == "gif" || format == "png";
 }
 
 // The whole file, or nothing when it holds more than the limit. The size the
 // file reports only sizes the buffer: some files (those of /proc) report 0 and
 // read on without end.
-std::optional<QByteArray> ReadWhole(QFile &file) {
+std::optional<QByteArray> ReadWhole(QFile &file)
+{
     QByteArray bytes;
     bytes.reserve(int(qBound<qint64>(0, file.size(), MaxPictureFileBytes) + 1));
     char chunk[64 * 1024];
@@ -50,7 +52,8 @@ PicturePane::PicturePane(QWidget *parent)
 
 PicturePane::~PicturePane() = default;
 
-bool PicturePane::Navigate(const QString &path) {
+bool PicturePane::Navigate(const QString &path)
+{
     const QString sharp = PictureFileForScale(path, devicePixelRatioF());
     if (sharp != path && readPicture(sharp))
         frameScale_ = 2;
@@ -63,7 +66,8 @@ bool PicturePane::Navigate(const QString &path) {
     return true;
 }
 
-bool PicturePane::readPicture(const QString &path) {
+bool PicturePane::readPicture(const QString &path)
+{
     // Only a regular file: opening a pipe or a device could block the window.
     if (!QFileInfo(path).isFile())
         return false;
@@ -102,7 +106,8 @@ bool PicturePane::readPicture(const QString &path) {
     return true;
 }
 
-QImage PicturePane::currentFrame() const {
+QImage PicturePane::currentFrame() const
+{
     if (movie_) {
         QImage frame = movie_->currentImage();
         if (!frame.isNull())
@@ -111,7 +116,8 @@ QImage PicturePane::currentFrame() const {
     return still_;
 }
 
-QRect PicturePane::pictureRect() const {
+QRect PicturePane::pictureRect() const
+{
     const QSize own = currentFrame().size() / frameScale_;
     if (own.isEmpty())
         return {};
@@ -119,11 +125,12 @@ QRect PicturePane::pictureRect() const {
     QSize shown = own;
     if (own.width() > area.width() || own.height() > area.height())
         shown = own.scaled(area.size(), Qt::KeepAspectRatio);
-    return QRect(area.x() + (area.width() - shown.width()) / 2,
-                 area.y() + (area.height() - shown.height()) / 2, shown.width(), shown.height());
+    return QRect(area.x() + (area.width() - shown.width()) / 2, area.y() + (area.height() - shown.height()) / 2,
+                 shown.width(), shown.height());
 }
 
-void PicturePane::paintEvent(QPaintEvent *) {
+void PicturePane::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Base));
     const QImage frame = currentFrame();

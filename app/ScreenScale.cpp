@@ -16,7 +16,7 @@ constexpr qreal ScaleStep = 0.25;
 bool Fits(QSize windowSize, qreal factor, QSize available)
 {
     return std::ceil(windowSize.width() * factor) <= available.width()
-        && std::ceil(windowSize.height() * factor) <= available.height();
+           && std::ceil(windowSize.height() * factor) <= available.height();
 }
 
 void RestoreEnvironment(const char *name, const QByteArray &value, bool wasSet)

@@ -46,8 +46,7 @@ QString SkinSource()
 SkinData::SkinData(SkinSettings settings, QObject *parent)
     : QObject(parent)
     , settings_(std::move(settings))
-{
-}
+{}
 
 // Sections are found by their markers with plain searches: a regular
 // expression here would cost start-up the compiling of its pattern.
@@ -65,9 +64,9 @@ QString SkinData::styleSheet() const
         const qsizetype start = nameEnd + markerEnd.size();
         const qsizetype next = source.indexOf(marker, start);
         const QString name = source.sliced(nameStart, nameEnd - nameStart);
-        const bool wanted = name == QStringLiteral("form")
-                         || (SectionKinds().contains(name)
-                             && settings_.skinControls.contains(SectionKinds().value(name)));
+        const bool wanted =
+            name == QStringLiteral("form")
+            || (SectionKinds().contains(name) && settings_.skinControls.contains(SectionKinds().value(name)));
         if (wanted)
             sheet += QStringView(source).sliced(start, (next < 0 ? source.size() : next) - start);
         at = next;

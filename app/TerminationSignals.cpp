@@ -26,7 +26,8 @@ extern "C" void NoteSignal(int)
 
 } // namespace
 
-TerminationSignals::TerminationSignals(std::function<void()> close) : close_(std::move(close))
+TerminationSignals::TerminationSignals(std::function<void()> close)
+    : close_(std::move(close))
 {
 #ifndef _WIN32
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)

@@ -38,10 +38,9 @@ SkinSettings WindowSkin()
 {
     using enum SkinControl;
     return {.active = true,
-            .skinControls = {MainMenu, PopupMenu, Toolbar, Controlbar, Combo, CheckBox,
-                             RadioButton, Progress, Scrollbar, Edit, Button, BitBtn,
-                             SpeedButton, Spin, Panel, GroupBox, StatusBar, Tab, TrackBar,
-                             SystemMenu}};
+            .skinControls = {MainMenu, PopupMenu, Toolbar,   Controlbar, Combo,    CheckBox,    RadioButton,
+                             Progress, Scrollbar, Edit,      Button,     BitBtn,   SpeedButton, Spin,
+                             Panel,    GroupBox,  StatusBar, Tab,        TrackBar, SystemMenu}};
 }
 
 // The nine sizes of the definition and, for desktops scaled above 100 %,
@@ -54,7 +53,7 @@ QIcon ProgramIcon()
         const char *name;
         int side;
     };
-    static constexpr IconImage images[] = {{"icon-16", 16}, {"icon-32", 32}, {"icon-48", 48},
+    static constexpr IconImage images[] = {{"icon-16", 16}, {"icon-32", 32},    {"icon-48", 48},
                                            {"icon-64", 64}, {"icon-48@2x", 96}, {"icon-64@2x", 128}};
     QIcon icon;
     for (const auto &[name, side] : images) {
@@ -112,8 +111,8 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
 {
     // The window's own settings come first: each set later would be passed
     // on to every component, which costs start-up time.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     setFont(WindowFont());
     StartupMark("window font set");
     setWindowIcon(ProgramIcon());
@@ -271,20 +270,62 @@ void TForm1::searchkeywordEnter()
     ui->Button_Search->setDefault(true);
 }
 
-void TForm1::Button_WebClick() { OpenLinkOf(ui->Button_Web); }
-void TForm1::Button_UpdataClick() { OpenLinkOf(ui->Button_Updata); }
-void TForm1::Label3Click() { OpenLinkOf(ui->Label3); }
-void TForm1::Label15Click() { OpenLinkOf(ui->Label15); }
-void TForm1::Button1Click() { OpenLinkOf(ui->Button1); }
-void TForm1::Button2Click() { OpenLinkOf(ui->Button2); }
-void TForm1::Button3Click() { OpenLinkOf(ui->Button3); }
-void TForm1::Button4Click() { OpenLinkOf(ui->Button4); }
-void TForm1::Button5Click() { OpenLinkOf(ui->Button5); }
-void TForm1::Button6Click() { OpenLinkOf(ui->Button6); }
-void TForm1::Button7Click() { OpenLinkOf(ui->Button7); }
-void TForm1::Button8Click() { OpenLinkOf(ui->Button8); }
-void TForm1::Button9Click() { OpenLinkOf(ui->Button9); }
-void TForm1::Button10Click() { OpenLinkOf(ui->Button10); }
+void TForm1::Button_WebClick()
+{
+    OpenLinkOf(ui->Button_Web);
+}
+void TForm1::Button_UpdataClick()
+{
+    OpenLinkOf(ui->Button_Updata);
+}
+void TForm1::Label3Click()
+{
+    OpenLinkOf(ui->Label3);
+}
+void TForm1::Label15Click()
+{
+    OpenLinkOf(ui->Label15);
+}
+void TForm1::Button1Click()
+{
+    OpenLinkOf(ui->Button1);
+}
+void TForm1::Button2Click()
+{
+    OpenLinkOf(ui->Button2);
+}
+void TForm1::Button3Click()
+{
+    OpenLinkOf(ui->Button3);
+}
+void TForm1::Button4Click()
+{
+    OpenLinkOf(ui->Button4);
+}
+void TForm1::Button5Click()
+{
+    OpenLinkOf(ui->Button5);
+}
+void TForm1::Button6Click()
+{
+    OpenLinkOf(ui->Button6);
+}
+void TForm1::Button7Click()
+{
+    OpenLinkOf(ui->Button7);
+}
+void TForm1::Button8Click()
+{
+    OpenLinkOf(ui->Button8);
+}
+void TForm1::Button9Click()
+{
+    OpenLinkOf(ui->Button9);
+}
+void TForm1::Button10Click()
+{
+    OpenLinkOf(ui->Button10);
+}
 
 // The version text is read at each click, as the user may have edited it.
 void TForm1::OpenLinkOf(const QWidget *control)

@@ -6,8 +6,7 @@ QFont WindowFont()
 {
     static const bool substituted = [] {
         const QStringList substitutes{QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Zen Hei"),
-                                      QStringLiteral("Noto Sans CJK SC"),
-                                      QStringLiteral("Noto Serif CJK SC")};
+                                      QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC")};
         QFont::insertSubstitutions(QStringLiteral("宋体"), substitutes);
         return true;
     }();

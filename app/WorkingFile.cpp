@@ -35,14 +35,13 @@ QString WorkingConnectionString(const QString &path)
     if (value.contains(u';') || value.contains(u'"') || value.contains(u'\''))
         value = u'"' + value.replace(u'"', QStringLiteral("\"\"")) + u'"';
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + value
-         + QStringLiteral(";Persist Security Info=False");
+           + QStringLiteral(";Persist Security Info=False");
 }
 
 WorkingFileInUse::WorkingFileInUse(const QString &path)
     : std::system_error(std::make_error_code(std::errc::operation_would_block),
                         "in use by another running copy: " + path.toStdString())
-{
-}
+{}
 
 WorkingFile::~WorkingFile()
 {
@@ -93,8 +92,8 @@ void DeleteWorkingDatabase(const QString &path)
 void WorkingFile::claim(const QString &path)
 {
     release();
-    HANDLE file = CreateFileW(Native(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE file = CreateFileW(Native(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_SHARING_VIOLATION)
@@ -165,9 +164,10 @@ struct Descriptor {
 
 bool IsFileAt(int fd, const QByteArray &name)
 {
-    struct stat atPath {}, open {};
-    return ::lstat(name.constData(), &atPath) == 0 && ::fstat(fd, &open) == 0
-        && atPath.st_dev == open.st_dev && atPath.st_ino == open.st_ino;
+    struct stat atPath {
+    }, open{};
+    return ::lstat(name.constData(), &atPath) == 0 && ::fstat(fd, &open) == 0 && atPath.st_dev == open.st_dev
+           && atPath.st_ino == open.st_ino;
 }
 
 // Every copy changes what lies at the working path only while it holds this

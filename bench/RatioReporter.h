@@ -13,14 +13,16 @@ namespace orvessa_bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override {
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
                 times_[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
 
-    void Finalize() override {
+    void Finalize() override
+    {
         ConsoleReporter::Finalize();
         std::printf("\n%-56s %12s\n", "case", "ours/baseline");
         for (const auto &[name, time] : times_) {
@@ -38,11 +40,12 @@ private:
 
 } // namespace orvessa_bench
 
-#define ORVESSA_BENCHMARK_MAIN()                                         \
-    int main(int argc, char **argv) {                                    \
-        benchmark::Initialize(&argc, argv);                              \
-        orvessa_bench::RatioReporter reporter;                           \
-        benchmark::RunSpecifiedBenchmarks(&reporter);                    \
-        benchmark::Shutdown();                                           \
-        return 0;                                                        \
+#define ORVESSA_BENCHMARK_MAIN()                                                                                       \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        benchmark::Initialize(&argc, argv);                                                                            \
+        orvessa_bench::RatioReporter reporter;                                                                         \
+        benchmark::RunSpecifiedBenchmarks(&reporter);                                                                  \
+        benchmark::Shutdown();                                                                                         \
+        return 0;                                                                                                      \
     }

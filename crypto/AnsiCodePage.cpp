@@ -11,7 +11,8 @@ namespace {
 
 #ifdef _WIN32
 
-std::optional<std::string> Convert(std::string_view in, UINT from, UINT to, bool strict) {
+std::optional<std::string> Convert(std::string_view in, UINT from, UINT to, bool strict)
+{
     if (in.empty())
         return std::string();
     const DWORD flags = strict ? MB_ERR_INVALID_CHARS : 0;
@@ -37,8 +38,11 @@ constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
 
 class Converter {
 public:
-    Converter(const char *to, const char *from) : handle_(iconv_open(to, from)) {}
-    ~Converter() {
+    Converter(const char *to, const char *from)
+        : handle_(iconv_open(to, from))
+    {}
+    ~Converter()
+    {
         if (valid())
             iconv_close(handle_);
     }
@@ -50,7 +54,8 @@ public:
     // Converts all of `in`; at a sequence that cannot be converted, asks
     // `onError` whether to go on (after it has skipped or replaced it).
     template <typename OnError>
-    bool run(std::string_view in, std::string &out, OnError onError) {
+    bool run(std::string_view in, std::string &out, OnError onError)
+    {
         char *inPtr = const_cast<char *>(in.data());
         std::size_t inLeft = in.size();
         char buffer[4096];
@@ -75,7 +80,8 @@ private:
 
 } // namespace
 
-std::optional<std::string> Utf8ToAnsi(std::string_view utf8) {
+std::optional<std::string> Utf8ToAnsi(std::string_view utf8)
+{
 #ifdef _WIN32
     return Convert(utf8, CP_UTF8, CP_ACP, true);
 #else
@@ -87,7 +93,8 @@ std::optional<std::string> Utf8ToAnsi(std::string_view utf8) {
 #endif
 }
 
-std::string AnsiToUtf8(std::string_view ansi) {
+std::string AnsiToUtf8(std::string_view ansi)
+{
 #ifdef _WIN32
     return Convert(ansi, CP_ACP, CP_UTF8, false).value_or(std::string());
 #else

@@ -7,6 +7,7 @@
 
 namespace des_tables {
 
+// clang-format off
 // IP: the initial permutation of a 64-bit block.
 inline constexpr std::array<std::uint8_t, 64> initialPermutation = {
     58, 50, 42, 34, 26, 18, 10, 2, 60, 52, 44, 36, 28, 20, 12, 4,
@@ -86,12 +87,14 @@ inline constexpr std::uint8_t sBoxes[8][4][16] = {
      {7, 11, 4, 1, 9, 12, 14, 2, 0, 6, 10, 13, 15, 3, 5, 8},
      {2, 1, 14, 7, 4, 10, 8, 13, 15, 12, 9, 0, 3, 5, 6, 11}}};
 
+// clang-format on
+
 // Applies a table to the low `inputBits` bits of `input`; bit 1 of the table
 // is the most significant of those. The plain form every fast path is tested
 // against.
 template <std::size_t N>
-constexpr std::uint64_t Permute(std::uint64_t input, int inputBits,
-                                const std::array<std::uint8_t, N> &table) {
+constexpr std::uint64_t Permute(std::uint64_t input, int inputBits, const std::array<std::uint8_t, N> &table)
+{
     std::uint64_t output = 0;
     for (std::uint8_t bit : table)
         output = (output << 1) | ((input >> (inputBits - bit)) & 1);

@@ -9,14 +9,16 @@ namespace {
 
 using namespace des_tables;
 
-std::uint64_t LoadBigEndian(const std::uint8_t *bytes) {
+std::uint64_t LoadBigEndian(const std::uint8_t *bytes)
+{
     std::uint64_t value = 0;
     for (int i = 0; i < 8; ++i)
         value = (value << 8) | bytes[i];
     return value;
 }
 
-void StoreBigEndian(std::uint64_t value, std::uint8_t *bytes) {
+void StoreBigEndian(std::uint64_t value, std::uint8_t *bytes)
+{
     for (int i = 7; i >= 0; --i, value >>= 8)
         bytes[i] = static_cast<std::uint8_t>(value);
 }
@@ -30,7 +32,8 @@ struct FastTables {
     std::uint32_t sp[8][64];
 };
 
-FastTables BuildFastTables() {
+FastTables BuildFastTables()
+{
     FastTables t{};
     for (int position = 0; position < 8; ++position) {
         for (int value = 0; value < 256; ++value) {
@@ -50,12 +53,14 @@ FastTables BuildFastTables() {
     return t;
 }
 
-const FastTables &Tables() {
+const FastTables &Tables()
+{
     static const FastTables tables = BuildFastTables();
     return tables;
 }
 
-std::uint64_t PermuteBytes(const std::uint64_t (&table)[8][256], std::uint64_t block) {
+std::uint64_t PermuteBytes(const std::uint64_t (&table)[8][256], std::uint64_t block)
+{
     std::uint64_t out = 0;
     for (int position = 0; position < 8; ++position)
         out |= table[position][(block >> (8 * (7 - position))) & 0xFF];
@@ -65,7 +70,8 @@ std::uint64_t PermuteBytes(const std::uint64_t (&table)[8][256], std::uint64_t b
 // The cipher function f(R, K): E, the subkey, the S-boxes and P in one pass.
 // E's eight groups are six-bit windows of R with its ends joined, so they are
 // read straight from R rotated by one bit instead of expanding it first.
-std::uint32_t Feistel(const FastTables &t, std::uint32_t right, std::uint64_t subkey) {
+std::uint32_t Feistel(const FastTables &t, std::uint32_t right, std::uint64_t subkey)
+{
     const std::uint32_t rotated = std::rotr(right, 1);
     std::uint32_t out = 0;
     for (int group = 0; group < 7; ++group) {
@@ -76,7 +82,8 @@ std::uint32_t Feistel(const FastTables &t, std::uint32_t right, std::uint64_t su
     return out | t.sp[7][last ^ (subkey & 0x3F)];
 }
 
-std::uint64_t CryptBlock(const FastTables &t, const DesKeySchedule &schedule, std::uint64_t block) {
+std::uint64_t CryptBlock(const FastTables &t, const DesKeySchedule &schedule, std::uint64_t block)
+{
     const std::uint64_t permuted = PermuteBytes(t.initial, block);
     std::uint32_t left = static_cast<std::uint32_t>(permuted >> 32);
     std::uint32_t right = static_cast<std::uint32_t>(permuted);
@@ -89,22 +96,28 @@ std::uint64_t CryptBlock(const FastTables &t, const DesKeySchedule &schedule, st
     return PermuteBytes(t.final, (std::uint64_t(right) << 32) | left);
 }
 
-std::uint32_t RotateLeft28(std::uint32_t half, int count) {
+std::uint32_t RotateLeft28(std::uint32_t half, int count)
+{
     return ((half << count) | (half >> (28 - count))) & 0xFFFFFFF;
 }
 
 // The value of each hexadecimal digit, or -1.
-constexpr std::array<std::int8_t, 256> HexDigits() {
+constexpr std::array<std::int8_t, 256> HexDigits()
+{
     std::array<std::int8_t, 256> digits{};
     digits.fill(-1);
-    for (int c = '0'; c <= '9'; ++c) digits[c] = static_cast<std::int8_t>(c - '0');
-    for (int c = 'a'; c <= 'f'; ++c) digits[c] = static_cast<std::int8_t>(c - 'a' + 10);
-    for (int c = 'A'; c <= 'F'; ++c) digits[c] = static_cast<std::int8_t>(c - 'A' + 10);
+    for (int c = '0'; c <= '9'; ++c)
+        digits[c] = static_cast<std::int8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c)
+        digits[c] = static_cast<std::int8_t>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c)
+        digits[c] = static_cast<std::int8_t>(c - 'A' + 10);
     return digits;
 }
 constexpr std::array<std::int8_t, 256> hexDigits = HexDigits();
 
-bool AllHexDigits(std::string_view text) {
+bool AllHexDigits(std::string_view text)
+{
     std::int8_t seen = 0;
     for (char c : text)
         seen |= hexDigits[static_cast<std::uint8_t>(c)];
@@ -112,7 +125,8 @@ bool AllHexDigits(std::string_view text) {
 }
 
 // Reads 16 hex digits as one block.
-std::uint64_t ReadFullHexBlock(const char *digits) {
+std::uint64_t ReadFullHexBlock(const char *digits)
+{
     std::uint64_t block = 0;
     for (int i = 0; i < 16; ++i)
         block = (block << 4) | std::uint64_t(hexDigits[std::uint8_t(digits[i])]);
@@ -121,7 +135,8 @@ std::uint64_t ReadFullHexBlock(const char *digits) {
 
 // Reads the bytes of fewer than 16 hex digits (the last may be a single digit)
 // as one block, filling what is missing with zero bytes.
-std::uint64_t ReadLastHexBlock(std::string_view digits) {
+std::uint64_t ReadLastHexBlock(std::string_view digits)
+{
     std::uint64_t block = 0;
     std::size_t i = 0;
     for (int byte = 0; byte < 8; ++byte) {
@@ -137,7 +152,8 @@ std::uint64_t ReadLastHexBlock(std::string_view digits) {
 }
 
 // Index of the first zero byte of a block (0 = most significant), or 8.
-int FirstZeroByte(std::uint64_t block) {
+int FirstZeroByte(std::uint64_t block)
+{
     for (int byte = 0; byte < 8; ++byte)
         if (((block >> (8 * (7 - byte))) & 0xFF) == 0)
             return byte;
@@ -146,14 +162,16 @@ int FirstZeroByte(std::uint64_t block) {
 
 } // namespace
 
-std::array<std::uint8_t, 8> FoldKey(std::string_view key) {
+std::array<std::uint8_t, 8> FoldKey(std::string_view key)
+{
     std::array<std::uint8_t, 8> folded{};
     for (std::size_t i = 1; i <= key.size(); ++i)
         folded[i % 8] = static_cast<std::uint8_t>(folded[i % 8] + static_cast<std::uint8_t>(key[i - 1]));
     return folded;
 }
 
-DesKeySchedule DesSetKey(const DesKey &key, std::uint8_t direction) {
+DesKeySchedule DesSetKey(const DesKey &key, std::uint8_t direction)
+{
     const std::uint64_t cd = Permute(LoadBigEndian(key.data()), 64, permutedChoice1);
     std::uint32_t c = static_cast<std::uint32_t>(cd >> 28);
     std::uint32_t d = static_cast<std::uint32_t>(cd & 0xFFFFFFF);
@@ -171,11 +189,13 @@ DesKeySchedule DesSetKey(const DesKey &key, std::uint8_t direction) {
     return schedule;
 }
 
-void DesDecryptBlock(const DesKeySchedule &schedule, const DesBlock &input, DesBlock &output) {
+void DesDecryptBlock(const DesKeySchedule &schedule, const DesBlock &input, DesBlock &output)
+{
     StoreBigEndian(CryptBlock(Tables(), schedule, LoadBigEndian(input.data())), output.data());
 }
 
-std::string DecryptHexText(std::string_view content, std::string_view key) {
+std::string DecryptHexText(std::string_view content, std::string_view key)
+{
     // An empty text is read as one empty pair, which is no number.
     if (content.empty() || !AllHexDigits(content))
         return {};

@@ -13,7 +13,9 @@ namespace {
 constexpr char kTableName[] = "data";
 }
 
-Connection::Connection() : state_(std::make_unique<State>()) {}
+Connection::Connection()
+    : state_(std::make_unique<State>())
+{}
 
 Connection::~Connection()
 {
@@ -36,9 +38,15 @@ void Connection::setOpenFile(std::string path, int descriptor)
     state_->openFileDescriptor = descriptor;
 }
 
-const std::string &Connection::connectionString() const { return state_->connectionString; }
+const std::string &Connection::connectionString() const
+{
+    return state_->connectionString;
+}
 
-bool Connection::connected() const { return state_->database != nullptr; }
+bool Connection::connected() const
+{
+    return state_->database != nullptr;
+}
 
 void Connection::open()
 {

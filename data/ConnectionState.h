@@ -13,11 +13,11 @@ namespace orvessa::data {
 
 struct Connection::State {
     std::string connectionString;
-    std::string openFilePath;  // see Connection::setOpenFile
+    std::string openFilePath; // see Connection::setOpenFile
     int openFileDescriptor = -1;
     std::unique_ptr<HeldFile> file;
     std::unique_ptr<WorkingDatabase> database;
-    std::vector<Query *> queries;  // every query made on this connection
+    std::vector<Query *> queries; // every query made on this connection
 };
 
 } // namespace orvessa::data

@@ -45,11 +45,15 @@ std::wstring widened(const std::string &utf8)
     return wide;
 }
 
-HANDLE handleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+HANDLE handleOf(std::intptr_t handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
 
 } // namespace
 
-HeldFile::HeldFile(std::string path) : path_(std::move(path))
+HeldFile::HeldFile(std::string path)
+    : path_(std::move(path))
 {
     const std::wstring wide = widened(path_);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
@@ -84,7 +88,8 @@ HeldFile::HeldFile(std::string path) : path_(std::move(path))
     handle_ = reinterpret_cast<std::intptr_t>(file);
 }
 
-HeldFile::HeldFile(std::string path, int descriptor) : path_(std::move(path))
+HeldFile::HeldFile(std::string path, int descriptor)
+    : path_(std::move(path))
 {
     const auto held = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
     HANDLE file = INVALID_HANDLE_VALUE;
@@ -100,7 +105,10 @@ HeldFile::HeldFile(std::string path, int descriptor) : path_(std::move(path))
     handle_ = reinterpret_cast<std::intptr_t>(file);
 }
 
-HeldFile::~HeldFile() { CloseHandle(handleOf(handle_)); }
+HeldFile::~HeldFile()
+{
+    CloseHandle(handleOf(handle_));
+}
 
 bool HeldFile::readAt(std::uint64_t offset, void *buffer, std::size_t size) const
 {
@@ -120,11 +128,15 @@ bool HeldFile::readAt(std::uint64_t offset, void *buffer, std::size_t size) cons
     return true;
 }
 
-std::string HeldFile::nameForLibmdb() const { return path_; }
+std::string HeldFile::nameForLibmdb() const
+{
+    return path_;
+}
 
 #else
 
-HeldFile::HeldFile(std::string path) : path_(std::move(path))
+HeldFile::HeldFile(std::string path)
+    : path_(std::move(path))
 {
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -148,7 +160,8 @@ HeldFile::HeldFile(std::string path) : path_(std::move(path))
     handle_ = fd;
 }
 
-HeldFile::HeldFile(std::string path, int descriptor) : path_(std::move(path))
+HeldFile::HeldFile(std::string path, int descriptor)
+    : path_(std::move(path))
 {
     const int fd = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
@@ -162,7 +175,10 @@ HeldFile::HeldFile(std::string path, int descriptor) : path_(std::move(path))
     handle_ = fd;
 }
 
-HeldFile::~HeldFile() { ::close(static_cast<int>(handle_)); }
+HeldFile::~HeldFile()
+{
+    ::close(static_cast<int>(handle_));
+}
 
 bool HeldFile::readAt(std::uint64_t offset, void *buffer, std::size_t size) const
 {

@@ -35,7 +35,7 @@ public:
 private:
     std::string path_;
     std::uint64_t size_ = 0;
-    std::intptr_t handle_ = -1;  // a descriptor, or a Windows HANDLE
+    std::intptr_t handle_ = -1; // a descriptor, or a Windows HANDLE
 };
 
 } // namespace orvessa::data

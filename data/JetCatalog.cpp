@@ -30,10 +30,11 @@ CatalogTable findUserTable(const WorkingTable &catalog, std::string_view name, c
         if (nameCell.type != ValueType::Text || type.type != ValueType::Integer || id.type != ValueType::Integer
             || (type.integer & 0x7F) != jet4::ObjectTypeTable
             || (flags.type == ValueType::Integer && (static_cast<std::uint32_t>(flags.integer) & kSystemFlags)))
-            continue;  // not a user table
+            continue; // not a user table
         const std::string_view tableName = catalog.texts().text(nameCell.text);
         if (equalIgnoringAsciiCase(tableName, name))
-            return {std::string(tableName), static_cast<std::uint32_t>(id.integer & 0x00FFFFFF)};  // page in the low 24 bits
+            return {std::string(tableName),
+                    static_cast<std::uint32_t>(id.integer & 0x00FFFFFF)}; // page in the low 24 bits
     }
     throw Error(Error::Kind::NoDataTable, "数据库“" + path + "”中没有表“" + std::string(name) + "”。");
 }

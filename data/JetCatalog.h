@@ -11,7 +11,7 @@
 namespace orvessa::data {
 
 struct CatalogTable {
-    std::string name;  // as the catalog spells it
+    std::string name; // as the catalog spells it
     std::uint32_t definitionPage;
 };
 

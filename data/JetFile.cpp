@@ -36,7 +36,10 @@ void clearLibmdbEnvironment()
 } // namespace
 
 struct JetFile::Impl {
-    explicit Impl(const HeldFile &held) : file(held), path(held.path()) {}
+    explicit Impl(const HeldFile &held)
+        : file(held)
+        , path(held.path())
+    {}
     ~Impl()
     {
         if (mdb)
@@ -53,10 +56,11 @@ struct JetFile::Impl {
     std::string path;
     MdbHandle *mdb = nullptr;
     std::size_t pageCount = 0;
-    std::deque<MdbCatalogEntry> entries;  // outlive the tables read from them
+    std::deque<MdbCatalogEntry> entries; // outlive the tables read from them
 };
 
-JetFile::JetFile(const HeldFile &file) : impl_(std::make_unique<Impl>(file))
+JetFile::JetFile(const HeldFile &file)
+    : impl_(std::make_unique<Impl>(file))
 {
     const LibmdbOutputMuted muted;
     Impl &d = *impl_;
@@ -189,8 +193,9 @@ WorkingTable JetFile::Impl::readTableAt(MdbCatalogEntry &entry, const std::strin
                 if (isLongValueType(column.col_type) && !longValues)
                     continue;
                 const bool hasBytes = !field.is_null && column.col_type != MDB_BOOL;
-                if (hasBytes && (field.siz < 0 || field.start < rowStart
-                                 || static_cast<std::size_t>(field.start) + field.siz > rowStart + size))
+                if (hasBytes
+                    && (field.siz < 0 || field.start < rowStart
+                        || static_cast<std::size_t>(field.start) + field.siz > rowStart + size))
                     throwDamaged(path, where + " 的值越界");
                 decoder.store(table, row, c, column, field);
             }

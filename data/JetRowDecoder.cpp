@@ -16,13 +16,24 @@ namespace {
 std::size_t fixedWidth(int jetType)
 {
     switch (jetType) {
-    case MDB_BYTE: return 1;
-    case MDB_INT: return 2;
-    case MDB_LONGINT: case MDB_COMPLEX: case MDB_FLOAT: return 4;
-    case MDB_DOUBLE: case MDB_MONEY: case MDB_DATETIME: return 8;
-    case MDB_REPID: return 16;
-    case MDB_NUMERIC: return 17;
-    default: return 0;
+    case MDB_BYTE:
+        return 1;
+    case MDB_INT:
+        return 2;
+    case MDB_LONGINT:
+    case MDB_COMPLEX:
+    case MDB_FLOAT:
+        return 4;
+    case MDB_DOUBLE:
+    case MDB_MONEY:
+    case MDB_DATETIME:
+        return 8;
+    case MDB_REPID:
+        return 16;
+    case MDB_NUMERIC:
+        return 17;
+    default:
+        return 0;
     }
 }
 
@@ -31,45 +42,71 @@ std::size_t fixedWidth(int jetType)
 std::string declaredTypeOf(const MdbColumn &column)
 {
     switch (column.col_type) {
-    case MDB_BOOL: return "BOOLEAN";
-    case MDB_BYTE: return "BYTE";
-    case MDB_INT: return "SMALLINT";
-    case MDB_LONGINT: return "INTEGER";
-    case MDB_COMPLEX: return "INTEGER";
-    case MDB_MONEY: return "CURRENCY";
-    case MDB_FLOAT: return "REAL";
-    case MDB_DOUBLE: return "DOUBLE";
-    case MDB_DATETIME: return "DATETIME";
-    case MDB_BINARY: return "BINARY(" + std::to_string(column.col_size) + ")";
-    case MDB_TEXT: return "TEXT(" + std::to_string(column.col_size / 2) + ")";
-    case MDB_OLE: return "OLE";
-    case MDB_MEMO: return "MEMO";
-    case MDB_REPID: return "GUID";
-    case MDB_NUMERIC: return "DECIMAL";
-    default: return {};
+    case MDB_BOOL:
+        return "BOOLEAN";
+    case MDB_BYTE:
+        return "BYTE";
+    case MDB_INT:
+        return "SMALLINT";
+    case MDB_LONGINT:
+        return "INTEGER";
+    case MDB_COMPLEX:
+        return "INTEGER";
+    case MDB_MONEY:
+        return "CURRENCY";
+    case MDB_FLOAT:
+        return "REAL";
+    case MDB_DOUBLE:
+        return "DOUBLE";
+    case MDB_DATETIME:
+        return "DATETIME";
+    case MDB_BINARY:
+        return "BINARY(" + std::to_string(column.col_size) + ")";
+    case MDB_TEXT:
+        return "TEXT(" + std::to_string(column.col_size / 2) + ")";
+    case MDB_OLE:
+        return "OLE";
+    case MDB_MEMO:
+        return "MEMO";
+    case MDB_REPID:
+        return "GUID";
+    case MDB_NUMERIC:
+        return "DECIMAL";
+    default:
+        return {};
     }
 }
 
 ValueType valueTypeOf(int jetType)
 {
     switch (jetType) {
-    case MDB_BOOL: case MDB_BYTE: case MDB_INT: case MDB_LONGINT: case MDB_COMPLEX:
+    case MDB_BOOL:
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT:
+    case MDB_COMPLEX:
         return ValueType::Integer;
-    case MDB_FLOAT: case MDB_DOUBLE:
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
         return ValueType::Real;
-    case MDB_BINARY: case MDB_OLE:
+    case MDB_BINARY:
+    case MDB_OLE:
         return ValueType::Blob;
     default:
         return ValueType::Text;
     }
 }
 
-bool isLongValueType(int jetType) { return jetType == MDB_MEMO || jetType == MDB_OLE; }
+bool isLongValueType(int jetType)
+{
+    return jetType == MDB_MEMO || jetType == MDB_OLE;
+}
 
 JetRowDecoder::JetRowDecoder(MdbHandle *mdb, std::string path, LongValueReader &longValues)
-    : mdb_(mdb), path_(std::move(path)), longValues_(longValues)
-{
-}
+    : mdb_(mdb)
+    , path_(std::move(path))
+    , longValues_(longValues)
+{}
 
 void JetRowDecoder::store(WorkingTable &table, std::size_t row, std::size_t column, const MdbColumn &jetColumn,
                           const MdbField &field)
@@ -109,10 +146,9 @@ void JetRowDecoder::store(WorkingTable &table, std::size_t row, std::size_t colu
         table.setText(row, column, libmdb::GString(mdb_money_to_string(mdb_, field.start)).get());
         break;
     case MDB_NUMERIC:
-        table.setText(row, column,
-                      libmdb::GString(mdb_numeric_to_string(mdb_, field.start, jetColumn.col_scale,
-                                                            jetColumn.col_prec))
-                          .get());
+        table.setText(
+            row, column,
+            libmdb::GString(mdb_numeric_to_string(mdb_, field.start, jetColumn.col_scale, jetColumn.col_prec)).get());
         break;
     case MDB_REPID:
         table.setText(row, column, libmdb::GString(mdb_uuid_to_string(mdb_->pg_buf, field.start)).get());

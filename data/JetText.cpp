@@ -17,7 +17,7 @@ std::size_t asciiRunEnd(const unsigned char *bytes, std::size_t at, std::size_t 
     for (; at + 8 <= size; at += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes + at, 8);
-        if ((word & highs) || ((word - ones) & ~word & highs))  // a high bit, or a zero byte
+        if ((word & highs) || ((word - ones) & ~word & highs)) // a high bit, or a zero byte
             break;
     }
     while (at < size && bytes[at] != 0x00 && bytes[at] < 0x80)
@@ -28,7 +28,9 @@ std::size_t asciiRunEnd(const unsigned char *bytes, std::size_t at, std::size_t 
 // Turns UTF-16 code units into UTF-8, pairing surrogates.
 class Utf16Writer {
 public:
-    explicit Utf16Writer(char *out) : out_(out) {}
+    explicit Utf16Writer(char *out)
+        : out_(out)
+    {}
 
     // Characters below U+0080, one byte each.
     void ascii(const unsigned char *bytes, std::size_t size)
@@ -90,7 +92,7 @@ std::size_t jetTextToUtf8(const unsigned char *bytes, std::size_t size, char *ou
             } else if (compressed) {
                 writer.unit(bytes[at++]);
                 const std::size_t end = asciiRunEnd(bytes, at, size);
-                writer.ascii(bytes + at, end - at);  // the common run, copied whole
+                writer.ascii(bytes + at, end - at); // the common run, copied whole
                 at = end;
             } else if (at + 1 < size) {
                 writer.unit(static_cast<char16_t>(bytes[at] | bytes[at + 1] << 8));

@@ -9,7 +9,10 @@ namespace orvessa::data {
 
 // The most bytes of UTF-8 that `size` bytes of Jet text become: a byte of the
 // compressed form at most two, a UTF-16 unit (two bytes) at most three.
-constexpr std::size_t maxUtf8Size(std::size_t size) { return 2 * size + 3; }
+constexpr std::size_t maxUtf8Size(std::size_t size)
+{
+    return 2 * size + 3;
+}
 
 // Writes the text to `out`, which has room for maxUtf8Size(size) bytes, and
 // returns how many bytes it wrote. Surrogate pairs become one character; a

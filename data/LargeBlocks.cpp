@@ -25,7 +25,10 @@ char *systemBlock(std::size_t size)
     return block;
 }
 
-void releaseSystemBlock(char *block, std::size_t) { _aligned_free(block); }
+void releaseSystemBlock(char *block, std::size_t)
+{
+    _aligned_free(block);
+}
 
 #else
 
@@ -44,12 +47,15 @@ char *systemBlock(std::size_t size)
         ::munmap(reinterpret_cast<void *>(aligned + size), tail);
     auto *block = reinterpret_cast<char *>(aligned);
 #ifdef MADV_HUGEPAGE
-    ::madvise(block, size, MADV_HUGEPAGE);  // a hint; without it pages are small
+    ::madvise(block, size, MADV_HUGEPAGE); // a hint; without it pages are small
 #endif
     return block;
 }
 
-void releaseSystemBlock(char *block, std::size_t size) { ::munmap(block, size); }
+void releaseSystemBlock(char *block, std::size_t size)
+{
+    ::munmap(block, size);
+}
 
 #endif
 

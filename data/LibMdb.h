@@ -2,7 +2,7 @@
 // libmdb, for this folder's Jet 4 reader only: the one place that includes
 // mdbtools.h, and owners for what libmdb hands back to be freed.
 
-#include <glib.h>  // before mdbtools.h, which declares C templates otherwise
+#include <glib.h> // before mdbtools.h, which declares C templates otherwise
 #include <mdbtools.h>
 
 #include <memory>

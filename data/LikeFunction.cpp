@@ -20,8 +20,8 @@ namespace {
 // text and spare folding it again.
 std::string_view textOf(sqlite3_value *value)
 {
-    const void *bytes = sqlite3_value_type(value) == SQLITE_TEXT ? sqlite3_value_blob(value)
-                                                                 : sqlite3_value_text(value);
+    const void *bytes =
+        sqlite3_value_type(value) == SQLITE_TEXT ? sqlite3_value_blob(value) : sqlite3_value_text(value);
     const auto size = static_cast<std::size_t>(sqlite3_value_bytes(value));
     return {bytes ? static_cast<const char *>(bytes) : "", size};
 }
@@ -37,7 +37,7 @@ void like(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     for (int i = 0; i < argc; ++i) {
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
-            return;  // NULL result
+            return; // NULL result
     }
     if (sqlite3_value_type(argv[1]) == SQLITE_BLOB) {
         sqlite3_result_int(context, 0);
@@ -62,11 +62,9 @@ void like(sqlite3_context *context, int argc, sqlite3_value **argv)
         auto &texts = *static_cast<TextStore *>(sqlite3_user_data(context));
         const std::string_view value = textOf(argv[1]);
         const auto stored = texts.foldedAt(value);
-        sqlite3_result_int(context, stored ? cached->pattern.matchesFolded(*stored)
-                                           : cached->pattern.matches(value));
+        sqlite3_result_int(context, stored ? cached->pattern.matchesFolded(*stored) : cached->pattern.matches(value));
         if (made)
-            sqlite3_set_auxdata(context, 0, made.release(),
-                                [](void *p) { delete static_cast<CachedPattern *>(p); });
+            sqlite3_set_auxdata(context, 0, made.release(), [](void *p) { delete static_cast<CachedPattern *>(p); });
     } catch (const std::bad_alloc &) {
         sqlite3_result_error_nomem(context);
     } catch (const std::length_error &) {
@@ -80,8 +78,7 @@ void registerLike(sqlite3 *db, TextStore &texts)
 {
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     for (const int argc : {2, 3}) {
-        if (sqlite3_create_function_v2(db, "like", argc, flags, &texts, like, nullptr, nullptr,
-                                       nullptr) != SQLITE_OK)
+        if (sqlite3_create_function_v2(db, "like", argc, flags, &texts, like, nullptr, nullptr, nullptr) != SQLITE_OK)
             throw std::bad_alloc();
     }
 }

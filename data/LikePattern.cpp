@@ -82,8 +82,8 @@ bool LikePattern::matchesFolded(std::string_view value) const
         return end && *end == value.size();
     }
     // The common search shape "%keyword%": one plain substring search.
-    if (segments_.size() == 3 && segments_[0].empty() && segments_[2].empty()
-        && segments_[1].size() == 1 && !segments_[1][0].anyChar)
+    if (segments_.size() == 3 && segments_[0].empty() && segments_[2].empty() && segments_[1].size() == 1
+        && !segments_[1][0].anyChar)
         return findBytes(value, 0, segments_[1][0].literal).has_value();
 
     const auto prefixEnd = matchForward(segments_.front(), value, 0);
@@ -103,8 +103,7 @@ bool LikePattern::matchesFolded(std::string_view value) const
     return true;
 }
 
-std::optional<std::size_t> LikePattern::matchForward(const Segment &segment, std::string_view value,
-                                                     std::size_t at)
+std::optional<std::size_t> LikePattern::matchForward(const Segment &segment, std::string_view value, std::size_t at)
 {
     for (const Piece &piece : segment) {
         if (piece.anyChar) {
@@ -112,8 +111,7 @@ std::optional<std::size_t> LikePattern::matchForward(const Segment &segment, std
                 return std::nullopt;
             at = nextChar(value, at);
         } else {
-            if (value.size() - at < piece.literal.size()
-                || value.compare(at, piece.literal.size(), piece.literal) != 0)
+            if (value.size() - at < piece.literal.size() || value.compare(at, piece.literal.size(), piece.literal) != 0)
                 return std::nullopt;
             at += piece.literal.size();
         }
@@ -121,8 +119,7 @@ std::optional<std::size_t> LikePattern::matchForward(const Segment &segment, std
     return at;
 }
 
-std::optional<std::size_t> LikePattern::matchBackward(const Segment &segment,
-                                                      std::string_view value, std::size_t end)
+std::optional<std::size_t> LikePattern::matchBackward(const Segment &segment, std::string_view value, std::size_t end)
 {
     for (auto piece = segment.rbegin(); piece != segment.rend(); ++piece) {
         if (piece->anyChar) {
@@ -139,8 +136,7 @@ std::optional<std::size_t> LikePattern::matchBackward(const Segment &segment,
     return end;
 }
 
-std::optional<std::size_t> LikePattern::findLeftmost(const Segment &segment,
-                                                     std::string_view value, std::size_t from)
+std::optional<std::size_t> LikePattern::findLeftmost(const Segment &segment, std::string_view value, std::size_t from)
 {
     if (segment.empty())
         return from;

@@ -25,25 +25,22 @@ public:
 private:
     // A run of pattern characters between two `%`: literal bytes and `_`s.
     struct Piece {
-        bool anyChar;         // `_`
-        std::string literal;  // folded bytes when !anyChar
+        bool anyChar;        // `_`
+        std::string literal; // folded bytes when !anyChar
     };
     using Segment = std::vector<Piece>;
 
-    static std::optional<std::size_t> matchForward(const Segment &segment, std::string_view value,
-                                                   std::size_t at);
-    static std::optional<std::size_t> matchBackward(const Segment &segment, std::string_view value,
-                                                    std::size_t end);
+    static std::optional<std::size_t> matchForward(const Segment &segment, std::string_view value, std::size_t at);
+    static std::optional<std::size_t> matchBackward(const Segment &segment, std::string_view value, std::size_t end);
     // End of the leftmost occurrence of `segment` in value, if any.
-    static std::optional<std::size_t> findLeftmost(const Segment &segment, std::string_view value,
-                                                   std::size_t from);
+    static std::optional<std::size_t> findLeftmost(const Segment &segment, std::string_view value, std::size_t from);
 
     // segments_[0] is anchored at the start, the last at the end when there
     // is a `%`; the ones between are found leftmost, which is optimal as each
     // matches a fixed number of characters.
     std::vector<Segment> segments_;
     bool hasPercent_ = false;
-    bool neverMatches_ = false;  // ends in a lone escape character
+    bool neverMatches_ = false; // ends in a lone escape character
     mutable std::string scratch_;
 };
 

@@ -17,9 +17,11 @@ constexpr std::size_t kBlocks = 8;
 } // namespace
 
 LongValueReader::LongValueReader(std::string path, std::size_t pageCount, PageReader readPages)
-    : path_(std::move(path)), pageCount_(pageCount), readPages_(std::move(readPages)), blocks_(kBlocks)
-{
-}
+    : path_(std::move(path))
+    , pageCount_(pageCount)
+    , readPages_(std::move(readPages))
+    , blocks_(kBlocks)
+{}
 
 std::string_view LongValueReader::read(std::span<const unsigned char> field, const std::string &column)
 {
@@ -85,8 +87,7 @@ std::span<const unsigned char> LongValueReader::record(std::uint32_t pointer)
     // Rows are packed downward from the end of the page: a row ends where
     // the one before it starts.
     const std::uint32_t end =
-        row == 0 ? jet4::PageSize
-                 : jet4::GetU16(whole, jet4::DataPageRowOffsets + 2 * (row - 1)) & jet4::RowOffsetMask;
+        row == 0 ? jet4::PageSize : jet4::GetU16(whole, jet4::DataPageRowOffsets + 2 * (row - 1)) & jet4::RowOffsetMask;
     if (start < jet4::DataPageRowOffsets + 2 * rows || start > end || end > jet4::PageSize)
         return {};
     return whole.subspan(start, end - start);

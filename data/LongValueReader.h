@@ -39,7 +39,7 @@ private:
     // moves through blocks near the others'.
     struct Block {
         std::size_t first = 0;
-        std::size_t pages = 0;  // 0: empty
+        std::size_t pages = 0; // 0: empty
         std::uint64_t lastUse = 0;
         std::vector<unsigned char> bytes;
     };
@@ -49,7 +49,7 @@ private:
     PageReader readPages_;
     std::vector<Block> blocks_;
     std::uint64_t uses_ = 0;
-    std::string chain_;  // a chained value, put together
+    std::string chain_; // a chained value, put together
 };
 
 } // namespace orvessa::data

@@ -19,13 +19,13 @@ namespace {
 struct ResultCell {
     enum class Kind : std::uint8_t { Null, Integer, Stored, Owned };
     Kind kind = Kind::Null;
-    std::int64_t value = 0;  // the integer, the text's id in the working copy, or an index in `owned`
+    std::int64_t value = 0; // the integer, the text's id in the working copy, or an index in `owned`
 };
 
 // What the result's fields are, found before any row is fetched.
 struct ResultColumns {
     std::vector<std::string> names;
-    std::vector<int> baseColumns;  // by field: the working table's column it shows, or -1
+    std::vector<int> baseColumns; // by field: the working table's column it shows, or -1
     // Whether each result row can stand for one row of the working table:
     // one plain SELECT that reads nothing but the working table and calls
     // no function but LIKE (aggregates, window functions and subqueries
@@ -86,10 +86,10 @@ struct Query::State {
 
     bool open = false;
     std::vector<std::string> fieldNames;
-    std::vector<int> baseColumns;   // by field: column of the working table, or -1
-    std::vector<ResultCell> cells;  // row by row
-    std::vector<long> rowKeys;      // by row: row of the working table, or -1
-    std::deque<std::string> owned;  // bytes of cells that are not the working copy's
+    std::vector<int> baseColumns;  // by field: column of the working table, or -1
+    std::vector<ResultCell> cells; // row by row
+    std::vector<long> rowKeys;     // by row: row of the working table, or -1
+    std::deque<std::string> owned; // bytes of cells that are not the working copy's
     int currentRow = -1;
 
     std::size_t rowCount() const { return rowKeys.size(); }
@@ -160,7 +160,8 @@ void Query::State::fetchRows(SqliteStatement &statement, const ResultColumns &co
     }
 }
 
-Query::Query(Connection &connection) : state_(std::make_unique<State>())
+Query::Query(Connection &connection)
+    : state_(std::make_unique<State>())
 {
     state_->connection = &connection;
     connection.state_->queries.push_back(this);
@@ -259,7 +260,10 @@ void Query::close()
         s.observer.closed();
 }
 
-bool Query::isOpen() const { return state_->open; }
+bool Query::isOpen() const
+{
+    return state_->open;
+}
 
 int Query::recordCount() const
 {
@@ -327,12 +331,11 @@ std::optional<std::string> Query::value(int row, int field) const
 {
     const State &s = *state_;
     s.requireOpen("读取字段");
-    if (row < 0 || row >= static_cast<int>(s.rowCount()) || field < 0
-        || field >= static_cast<int>(s.fieldNames.size()))
-        throw Error(Error::Kind::BadQuery, "第 " + std::to_string(row + 1) + " 行第 "
-                                               + std::to_string(field + 1) + " 个字段不存在。");
-    const ResultCell &cell = s.cells[static_cast<std::size_t>(row) * s.fieldNames.size()
-                                     + static_cast<std::size_t>(field)];
+    if (row < 0 || row >= static_cast<int>(s.rowCount()) || field < 0 || field >= static_cast<int>(s.fieldNames.size()))
+        throw Error(Error::Kind::BadQuery,
+                    "第 " + std::to_string(row + 1) + " 行第 " + std::to_string(field + 1) + " 个字段不存在。");
+    const ResultCell &cell =
+        s.cells[static_cast<std::size_t>(row) * s.fieldNames.size() + static_cast<std::size_t>(field)];
     switch (cell.kind) {
     case ResultCell::Kind::Null:
         return std::nullopt;
@@ -349,17 +352,15 @@ std::optional<std::string> Query::value(int row, int field) const
 void Query::setValue(int row, int field, std::optional<std::string> newValue)
 {
     State &s = *state_;
-    value(row, field);  // checks that the query is open and the cell exists
+    value(row, field); // checks that the query is open and the cell exists
     const int column = s.baseColumns[static_cast<std::size_t>(field)];
     const long key = s.rowKeys[static_cast<std::size_t>(row)];
     if (column < 0 || key < 0)
-        throw Error(Error::Kind::BadValue, "字段“" + s.fieldNames[static_cast<std::size_t>(field)]
-                                               + "”不能修改。");
+        throw Error(Error::Kind::BadValue, "字段“" + s.fieldNames[static_cast<std::size_t>(field)] + "”不能修改。");
     WorkingTable &table = s.connection->state_->database->table();
     const auto r = static_cast<std::size_t>(key);
     const auto c = static_cast<std::size_t>(column);
-    ResultCell &cell = s.cells[static_cast<std::size_t>(row) * s.fieldNames.size()
-                               + static_cast<std::size_t>(field)];
+    ResultCell &cell = s.cells[static_cast<std::size_t>(row) * s.fieldNames.size() + static_cast<std::size_t>(field)];
     const WorkingColumn &target = table.columns()[c];
     if (!newValue) {
         table.setNull(r, c);
@@ -390,6 +391,9 @@ void Query::setValue(int row, int field, std::optional<std::string> newValue)
         s.observer.valueChanged(row, field);
 }
 
-void Query::setObserver(Observer observer) { state_->observer = std::move(observer); }
+void Query::setObserver(Observer observer)
+{
+    state_->observer = std::move(observer);
+}
 
 } // namespace orvessa::data

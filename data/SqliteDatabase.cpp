@@ -62,11 +62,18 @@ SqliteDatabase::SqliteDatabase()
     sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 }
 
-SqliteDatabase::~SqliteDatabase() { sqlite3_close_v2(db_); }
+SqliteDatabase::~SqliteDatabase()
+{
+    sqlite3_close_v2(db_);
+}
 
-std::string SqliteDatabase::lastError() const { return sqlite3_errmsg(db_); }
+std::string SqliteDatabase::lastError() const
+{
+    return sqlite3_errmsg(db_);
+}
 
-SqliteStatement::SqliteStatement(const SqliteDatabase &db, std::string_view text) : db_(db)
+SqliteStatement::SqliteStatement(const SqliteDatabase &db, std::string_view text)
+    : db_(db)
 {
     const char *tail = nullptr;
     sqlite3_set_authorizer(db.handle(), noteReads, &reads_);
@@ -82,20 +89,31 @@ SqliteStatement::SqliteStatement(const SqliteDatabase &db, std::string_view text
     }
 }
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(stmt_);
+}
 
-bool SqliteStatement::readOnly() const { return sqlite3_stmt_readonly(stmt_) != 0; }
+bool SqliteStatement::readOnly() const
+{
+    return sqlite3_stmt_readonly(stmt_) != 0;
+}
 
-int SqliteStatement::parameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
+int SqliteStatement::parameterCount() const
+{
+    return sqlite3_bind_parameter_count(stmt_);
+}
 
 void SqliteStatement::bindText(int index, std::string_view value)
 {
-    if (sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8)
-        != SQLITE_OK)
+    if (sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
         throw badQuery(db_.lastError());
 }
 
-int SqliteStatement::columnCount() const { return sqlite3_column_count(stmt_); }
+int SqliteStatement::columnCount() const
+{
+    return sqlite3_column_count(stmt_);
+}
 
 std::string SqliteStatement::columnName(int column) const
 {
@@ -130,20 +148,31 @@ bool SqliteStatement::step()
     throw badQuery(db_.lastError());
 }
 
-bool SqliteStatement::sorted() const { return sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_SORT, 0) != 0; }
+bool SqliteStatement::sorted() const
+{
+    return sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_SORT, 0) != 0;
+}
 
 ValueType SqliteStatement::type(int column) const
 {
     switch (sqlite3_column_type(stmt_, column)) {
-    case SQLITE_INTEGER: return ValueType::Integer;
-    case SQLITE_FLOAT: return ValueType::Real;
-    case SQLITE_TEXT: return ValueType::Text;
-    case SQLITE_BLOB: return ValueType::Blob;
-    default: return ValueType::Null;
+    case SQLITE_INTEGER:
+        return ValueType::Integer;
+    case SQLITE_FLOAT:
+        return ValueType::Real;
+    case SQLITE_TEXT:
+        return ValueType::Text;
+    case SQLITE_BLOB:
+        return ValueType::Blob;
+    default:
+        return ValueType::Null;
     }
 }
 
-std::int64_t SqliteStatement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+std::int64_t SqliteStatement::integer(int column) const
+{
+    return sqlite3_column_int64(stmt_, column);
+}
 
 std::string_view SqliteStatement::bytes(int column) const
 {

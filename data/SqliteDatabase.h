@@ -18,7 +18,7 @@ namespace orvessa::data {
 
 class SqliteDatabase {
 public:
-    SqliteDatabase();  // a private in-memory database
+    SqliteDatabase(); // a private in-memory database
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
@@ -34,9 +34,9 @@ private:
 
 // What a statement reads, as SQLite reports it while preparing it.
 struct StatementReads {
-    int selects = 0;                      // SELECTs, subqueries and compound parts included
-    std::vector<std::string> tables;      // every table a column is read from, once each
-    std::vector<std::string> functions;   // every function called, once each
+    int selects = 0;                    // SELECTs, subqueries and compound parts included
+    std::vector<std::string> tables;    // every table a column is read from, once each
+    std::vector<std::string> functions; // every function called, once each
 };
 
 // The table and column a result column is read from, unchanged.
@@ -58,11 +58,11 @@ public:
     bool readOnly() const;
 
     int parameterCount() const;
-    void bindText(int index, std::string_view value);  // index from 1
+    void bindText(int index, std::string_view value); // index from 1
 
     int columnCount() const;
     std::string columnName(int column) const;
-    std::string declaredType(int column) const;  // "" for an expression
+    std::string declaredType(int column) const; // "" for an expression
     std::optional<ColumnOrigin> columnOrigin(int column) const;
 
     // True while a row is there; throws Error (BadQuery).

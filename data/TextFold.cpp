@@ -21,7 +21,10 @@ struct Decoded {
     std::size_t length;
 };
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
 
 Decoded decode(const unsigned char *p, std::size_t available)
 {
@@ -40,11 +43,8 @@ Decoded decode(const unsigned char *p, std::size_t available)
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
         const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-        if (available >= 4 && p[1] >= low && p[1] <= high && isContinuation(p[2])
-            && isContinuation(p[3]))
-            return {(lead & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6
-                        | (p[3] & 0x3Fu),
-                    4};
+        if (available >= 4 && p[1] >= low && p[1] <= high && isContinuation(p[2]) && isContinuation(p[3]))
+            return {(lead & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu), 4};
     }
     return {kInvalid, 1};
 }
@@ -65,8 +65,7 @@ struct FoldLookup {
         changes.fill(0);
         for (std::size_t i = 0; i < kFoldPairCount && kFoldPairs[i].from < 0x10000; ++i) {
             const FoldPair pair = kFoldPairs[i];
-            bmp[pair.from] = pair.to == kDropped ? kDroppedInTable
-                                                 : static_cast<std::uint16_t>(pair.to);
+            bmp[pair.from] = pair.to == kDropped ? kDroppedInTable : static_cast<std::uint16_t>(pair.to);
             changes[pair.from / 64] |= std::uint64_t{1} << (pair.from % 64);
         }
     }
@@ -80,8 +79,8 @@ struct FoldLookup {
             return mapped == kDroppedInTable && cp != 0xFFFF ? kDropped : mapped;
         }
         const FoldPair *end = kFoldPairs + kFoldPairCount;
-        const FoldPair *found = std::lower_bound(
-            kFoldPairs, end, cp, [](const FoldPair &p, std::uint32_t v) { return p.from < v; });
+        const FoldPair *found =
+            std::lower_bound(kFoldPairs, end, cp, [](const FoldPair &p, std::uint32_t v) { return p.from < v; });
         return found != end && found->from == cp ? found->to : cp;
     }
 };
@@ -94,7 +93,8 @@ const FoldLookup &lookup()
 
 struct AsciiFold {
     std::array<char, 128> map;
-    constexpr AsciiFold() : map()
+    constexpr AsciiFold()
+        : map()
     {
         for (int c = 0; c < 128; ++c)
             map[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);

@@ -17,7 +17,10 @@ std::string folded(std::string_view utf8);
 
 // The most bytes the folded form of `size` bytes can take: a character never
 // grows by more than half its bytes (two bytes to three).
-constexpr std::size_t maxFoldedSize(std::size_t size) { return size + size / 2; }
+constexpr std::size_t maxFoldedSize(std::size_t size)
+{
+    return size + size / 2;
+}
 
 // Writes the folded form to `out`, which has room for maxFoldedSize(size)
 // bytes; returns the bytes written.

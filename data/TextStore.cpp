@@ -16,11 +16,17 @@ constexpr std::size_t kChunkSize = kLargeBlockSize;
 // Each stored text is preceded by its id, so an address maps back in one step.
 constexpr std::size_t kHeader = sizeof(TextStore::Id);
 
-std::size_t aligned(std::size_t size) { return (size + alignof(TextStore::Id) - 1) & ~(alignof(TextStore::Id) - 1); }
+std::size_t aligned(std::size_t size)
+{
+    return (size + alignof(TextStore::Id) - 1) & ~(alignof(TextStore::Id) - 1);
+}
 
 } // namespace
 
-void TextStore::FreeChunk::operator()(char *p) const { freeLargeBlock(p, size); }
+void TextStore::FreeChunk::operator()(char *p) const
+{
+    freeLargeBlock(p, size);
+}
 
 TextStore::Id TextStore::add(std::string_view bytes)
 {
@@ -77,11 +83,10 @@ char *TextStore::allocate(std::size_t size)
         chunks_.push_back({std::unique_ptr<char, FreeChunk>(bytes, FreeChunk{capacity}), capacity, 0});
         const char *begin = chunks_.back().bytes.get();
         const std::pair range{begin, begin + capacity};
-        chunkRanges_.insert(std::upper_bound(chunkRanges_.begin(), chunkRanges_.end(), range,
-                                             [](const auto &a, const auto &b) {
-                                                 return std::less<const char *>()(a.first, b.first);
-                                             }),
-                            range);
+        chunkRanges_.insert(
+            std::upper_bound(chunkRanges_.begin(), chunkRanges_.end(), range,
+                             [](const auto &a, const auto &b) { return std::less<const char *>()(a.first, b.first); }),
+            range);
     }
     Chunk &chunk = chunks_.back();
     char *at = chunk.bytes.get() + chunk.used;

@@ -40,7 +40,7 @@ private:
         const char *text;
         std::uint32_t size;
         std::uint32_t foldedSize;
-        const char *folded;  // null until first folded; `text` when folding changes nothing
+        const char *folded; // null until first folded; `text` when folding changes nothing
     };
     struct FreeChunk {
         std::size_t size;
@@ -54,15 +54,15 @@ private:
 
     // The id whose stored text starts exactly at `address`, if any.
     std::optional<Id> find(const char *address) const;
-    std::string_view folded(Id id);  // folds the text at its first use
+    std::string_view folded(Id id); // folds the text at its first use
     char *allocate(std::size_t size);
     // Hands back the unused end of the latest allocation.
     void shrinkLast(char *allocation, std::size_t allocated, std::size_t used);
 
-    std::vector<Chunk> chunks_;  // in allocation order
-    std::vector<std::pair<const char *, const char *>> chunkRanges_;  // sorted by address
+    std::vector<Chunk> chunks_;                                      // in allocation order
+    std::vector<std::pair<const char *, const char *>> chunkRanges_; // sorted by address
     std::vector<Record> records_;
-    Id lastFound_ = 0;  // where foldedAt looks first
+    Id lastFound_ = 0; // where foldedAt looks first
 };
 
 } // namespace orvessa::data

@@ -6,7 +6,8 @@
 namespace orvessa::data {
 
 WorkingDatabase::WorkingDatabase(WorkingTable table)
-    : table_(std::make_unique<WorkingTable>(std::move(table))), scans_(std::make_unique<TableScans>())
+    : table_(std::make_unique<WorkingTable>(std::move(table)))
+    , scans_(std::make_unique<TableScans>())
 {
     registerLike(sqlite_.handle(), table_->texts());
     addWorkingTable(sqlite_.handle(), *table_, *scans_);

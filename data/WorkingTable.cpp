@@ -3,9 +3,9 @@
 namespace orvessa::data {
 
 WorkingTable::WorkingTable(std::string name, std::vector<WorkingColumn> columns)
-    : name_(std::move(name)), columns_(std::move(columns))
-{
-}
+    : name_(std::move(name))
+    , columns_(std::move(columns))
+{}
 
 std::size_t WorkingTable::addRow()
 {
@@ -14,7 +14,10 @@ std::size_t WorkingTable::addRow()
     return row;
 }
 
-void WorkingTable::setNull(std::size_t row, std::size_t column) { at(row, column) = Cell(); }
+void WorkingTable::setNull(std::size_t row, std::size_t column)
+{
+    at(row, column) = Cell();
+}
 
 void WorkingTable::setInteger(std::size_t row, std::size_t column, std::int64_t value)
 {

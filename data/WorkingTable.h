@@ -15,8 +15,8 @@ namespace orvessa::data {
 
 struct WorkingColumn {
     std::string name;
-    std::string declaredType;  // as the column is declared to SQLite
-    ValueType type;            // what its non-NULL values are
+    std::string declaredType; // as the column is declared to SQLite
+    ValueType type;           // what its non-NULL values are
 };
 
 struct Cell {
@@ -24,9 +24,11 @@ struct Cell {
     union {
         std::int64_t integer;
         double real;
-        TextStore::Id text;  // Text and Blob
+        TextStore::Id text; // Text and Blob
     };
-    Cell() : integer(0) {}
+    Cell()
+        : integer(0)
+    {}
 };
 
 class WorkingTable {
@@ -39,10 +41,7 @@ public:
 
     // Appends a row of NULLs and returns its index.
     std::size_t addRow();
-    const Cell &cell(std::size_t row, std::size_t column) const
-    {
-        return cells_[row * columns_.size() + column];
-    }
+    const Cell &cell(std::size_t row, std::size_t column) const { return cells_[row * columns_.size() + column]; }
     void setNull(std::size_t row, std::size_t column);
     void setInteger(std::size_t row, std::size_t column, std::int64_t value);
     void setReal(std::size_t row, std::size_t column, double value);
@@ -61,7 +60,7 @@ private:
 
     std::string name_;
     std::vector<WorkingColumn> columns_;
-    std::vector<Cell> cells_;  // row by row
+    std::vector<Cell> cells_; // row by row
     TextStore texts_;
 };
 

@@ -180,7 +180,8 @@ void addWorkingTable(sqlite3 *db, const WorkingTable &table, TableScans &scans)
     char *message = nullptr;
     const std::string create = "CREATE VIRTUAL TABLE " + quoted(table.name()) + " USING " + kModuleName;
     if (sqlite3_create_module_v2(db, kModuleName, &kModule, new Source{&table, &scans},
-                                 [](void *source) { delete static_cast<Source *>(source); }) != SQLITE_OK
+                                 [](void *source) { delete static_cast<Source *>(source); })
+            != SQLITE_OK
         || sqlite3_exec(db, create.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string detail = message ? message : sqlite3_errmsg(db);
         sqlite3_free(message);

@@ -49,7 +49,7 @@ public:
 private:
     bool orderAsked_ = false;
     int scansOpened_ = 0;
-    const std::size_t *scanRow_ = nullptr;  // the open scan's row
+    const std::size_t *scanRow_ = nullptr; // the open scan's row
     std::size_t rowCount_ = 0;
 };
 

@@ -48,7 +48,8 @@ void BuildEdition(const std::filesystem::path &source, const std::filesystem::pa
     jet4::EditionDatabaseWriter writer(out, options.creationDate);
     while (auto entry = reader.Next()) {
         const std::size_t line = entry->line;
-        auto content = StoredContent(entry->content, options, [&](const std::string &what) { reader.Fail(line, "内容2", what); });
+        auto content =
+            StoredContent(entry->content, options, [&](const std::string &what) { reader.Fail(line, "内容2", what); });
         try {
             writer.Append(RowOf(*std::move(entry), std::move(content)));
         } catch (const std::invalid_argument &e) {
@@ -63,7 +64,8 @@ void BuildSyntheticEdition(std::size_t entries, const std::filesystem::path &out
     jet4::EditionDatabaseWriter writer(out, options.creationDate);
     for (std::size_t i = 1; i <= entries; ++i) {
         SourceEntry entry = SyntheticEntry(static_cast<std::int32_t>(i));
-        auto content = StoredContent(entry.content, options, [](const std::string &what) { throw std::logic_error(what); });
+        auto content =
+            StoredContent(entry.content, options, [](const std::string &what) { throw std::logic_error(what); });
         writer.Append(RowOf(std::move(entry), std::move(content)));
     }
     writer.Commit();

@@ -30,7 +30,8 @@ Value TextOrNull(const std::optional<std::string> &utf8)
 } // namespace
 
 EditionDatabaseWriter::EditionDatabaseWriter(const std::filesystem::path &target, double creationDate)
-    : creationDate_(creationDate), file_(std::make_unique<PageFile>(target))
+    : creationDate_(creationDate)
+    , file_(std::make_unique<PageFile>(target))
 {
     file_->Allocate(ReservedPages);
     catalog_ = std::make_unique<TableWriter>(*file_, CatalogTableSchema(), DefinitionPages.catalog);
@@ -45,8 +46,8 @@ EditionDatabaseWriter::~EditionDatabaseWriter() = default;
 
 void EditionDatabaseWriter::Append(const EntryRow &row)
 {
-    entries_->Append({std::int64_t{row.number}, TextOrNull(row.title), TextOrNull(row.summary),
-                      TextOrNull(row.content), TextOrNull(row.picture)});
+    entries_->Append({std::int64_t{row.number}, TextOrNull(row.title), TextOrNull(row.summary), TextOrNull(row.content),
+                      TextOrNull(row.picture)});
 }
 
 void EditionDatabaseWriter::Commit()

@@ -30,7 +30,9 @@ std::vector<std::string_view> SplitTabs(std::string_view line)
 } // namespace
 
 EditionSourceReader::EditionSourceReader(const std::filesystem::path &path, std::size_t lineLimit)
-    : path_(path), in_(path, std::ios::binary), lineLimit_(lineLimit)
+    : path_(path)
+    , in_(path, std::ios::binary)
+    , lineLimit_(lineLimit)
 {
     std::error_code ec;
     if (!in_ || std::filesystem::is_directory(path, ec))
@@ -103,11 +105,20 @@ std::optional<SourceEntry> EditionSourceReader::Next()
             }
             const char escaped = i + 1 < raw[f].size() ? raw[f][++i] : '\0';
             switch (escaped) {
-            case 't': value.push_back('\t'); break;
-            case 'r': value.push_back('\r'); break;
-            case 'n': value.push_back('\n'); break;
-            case '\\': value.push_back('\\'); break;
-            default: Fail(line_, FieldNames[f], "unknown escape: a backslash must start \\t, \\r, \\n, \\\\ or a whole \\N");
+            case 't':
+                value.push_back('\t');
+                break;
+            case 'r':
+                value.push_back('\r');
+                break;
+            case 'n':
+                value.push_back('\n');
+                break;
+            case '\\':
+                value.push_back('\\');
+                break;
+            default:
+                Fail(line_, FieldNames[f], "unknown escape: a backslash must start \\t, \\r, \\n, \\\\ or a whole \\N");
             }
         }
         try {
@@ -125,12 +136,13 @@ std::optional<SourceEntry> EditionSourceReader::Next()
     const char *end = number ? number->data() + number->size() : nullptr;
     const auto parsed = number ? std::from_chars(number->data(), end, entry.number) : std::from_chars_result{};
     if (!number || number->empty() || parsed.ec != std::errc() || parsed.ptr != end)
-        Fail(line_, FieldNames[Number], "not a whole number from " +
-                                            std::to_string(std::numeric_limits<std::int32_t>::min()) + " to " +
-                                            std::to_string(std::numeric_limits<std::int32_t>::max()));
+        Fail(line_, FieldNames[Number],
+             "not a whole number from " + std::to_string(std::numeric_limits<std::int32_t>::min()) + " to "
+                 + std::to_string(std::numeric_limits<std::int32_t>::max()));
     if (const auto &picture = entry.picture) {
         if (picture->find_first_of("/\\:") != std::string::npos || *picture == "." || *picture == "..")
-            Fail(line_, FieldNames[Picture], "a bare file name without any folder part is needed, not \"" + *picture + "\"");
+            Fail(line_, FieldNames[Picture],
+                 "a bare file name without any folder part is needed, not \"" + *picture + "\"");
     }
     return entry;
 }

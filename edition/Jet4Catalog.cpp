@@ -39,7 +39,7 @@ std::vector<Value> Row(std::int64_t id, std::int64_t parent, std::u16string name
     row[5] = date;
     row[6] = owner;
     row[7] = flags;
-    row[14] = std::move(properties);  // LvProp
+    row[14] = std::move(properties); // LvProp
     return row;
 }
 
@@ -62,13 +62,13 @@ Bytes TextPropertyBlob(std::u16string_view name, std::u16string_view value)
     AppendUtf16(names, name);
 
     std::string properties;
-    AppendU32(properties, 6);  // the block's own header: length, then an empty object name
+    AppendU32(properties, 6); // the block's own header: length, then an empty object name
     AppendU16(properties, 0);
     const auto valueBytes = static_cast<std::uint16_t>(value.size() * 2);
     AppendU16(properties, static_cast<std::uint16_t>(8 + valueBytes));
-    AppendU8(properties, 0);  // not a DDL property
+    AppendU8(properties, 0); // not a DDL property
     AppendU8(properties, TextProperty);
-    AppendU16(properties, 0);  // its name: entry 0 of the name pool
+    AppendU16(properties, 0); // its name: entry 0 of the name pool
     AppendU16(properties, valueBytes);
     AppendUtf16(properties, value);
 

@@ -10,12 +10,12 @@
 namespace jet4 {
 
 struct CatalogPages {
-    std::uint32_t catalog;        // MSysObjects
-    std::uint32_t accessControl;  // MSysACEs
-    std::uint32_t queries;        // MSysQueries
-    std::uint32_t relationships;  // MSysRelationships
-    std::uint32_t accessObjects;  // MSysAccessObjects
-    std::uint32_t userTable;      // data
+    std::uint32_t catalog;       // MSysObjects
+    std::uint32_t accessControl; // MSysACEs
+    std::uint32_t queries;       // MSysQueries
+    std::uint32_t relationships; // MSysRelationships
+    std::uint32_t accessObjects; // MSysAccessObjects
+    std::uint32_t userTable;     // data
 };
 
 // In the column order of CatalogTableSchema().

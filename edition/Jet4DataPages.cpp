@@ -10,9 +10,11 @@ namespace jet4 {
 
 RecordPageStream::RecordPageStream(PageFile &file, std::uint32_t ownerPage, RecordPageKind kind,
                                    std::optional<std::uint32_t> reservedPage)
-    : file_(file), owner_(ownerPage), kind_(kind), reservedPage_(reservedPage)
-{
-}
+    : file_(file)
+    , owner_(ownerPage)
+    , kind_(kind)
+    , reservedPage_(reservedPage)
+{}
 
 bool RecordPageStream::Fits(std::size_t bytes) const
 {

@@ -14,9 +14,9 @@ namespace {
 // rather than guessed).
 std::uint8_t LetterSortCode(char16_t c)
 {
-    static constexpr std::uint8_t codes[26] = {
-        0x4A, 0x4C, 0x4D, 0x4F, 0x51, 0x53, 0x55, 0x57, 0x59, 0x5B, 0x5C, 0x5E, 0x60,
-        0x62, 0x64, 0x66, 0x68, 0x69, 0x6B, 0x6D, 0x6F, 0,    0,    0,    0x76, 0};
+    static constexpr std::uint8_t codes[26] = {0x4A, 0x4C, 0x4D, 0x4F, 0x51, 0x53, 0x55, 0x57, 0x59,
+                                               0x5B, 0x5C, 0x5E, 0x60, 0x62, 0x64, 0x66, 0x68, 0x69,
+                                               0x6B, 0x6D, 0x6F, 0,    0,    0,    0x76, 0};
     std::uint8_t code = 0;
     if (c >= u'a' && c <= u'z')
         code = codes[c - u'a'];
@@ -50,7 +50,7 @@ std::string LastKeyWithPointer(const IndexPage &page)
 std::string PointerBytes(std::uint32_t record)
 {
     std::string out;
-    AppendU32BigEndian(out, record);  // three bytes of page, one of slot
+    AppendU32BigEndian(out, record); // three bytes of page, one of slot
     return out;
 }
 
@@ -132,7 +132,9 @@ WrittenIndex WriteIndexPages(PageFile &file, std::uint32_t definitionPage, std::
 {
     // Keys compare as unsigned bytes; equal keys keep the order of their rows.
     std::sort(entries.begin(), entries.end(), [](const IndexEntry &a, const IndexEntry &b) {
-        const auto byteLess = [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); };
+        const auto byteLess = [](char x, char y) {
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+        };
         if (a.key != b.key)
             return std::lexicographical_compare(a.key.begin(), a.key.end(), b.key.begin(), b.key.end(), byteLess);
         return a.record < b.record;

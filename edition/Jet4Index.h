@@ -14,7 +14,7 @@ namespace jet4 {
 
 struct IndexEntry {
     std::string key;
-    std::uint32_t record = 0;  // record pointer of the row
+    std::uint32_t record = 0; // record pointer of the row
 };
 
 // The key bytes of one ascending column. Text keys are built for the names

@@ -85,7 +85,8 @@ void RemoveTemporaryFileOnInterrupt()
         ::sigaction(signal, &action, nullptr);
 }
 
-PageFile::PageFile(std::filesystem::path target) : target_(std::move(target))
+PageFile::PageFile(std::filesystem::path target)
+    : target_(std::move(target))
 {
     // A name of its own, made by mkostemp with O_EXCL: a link or file planted
     // at any name beside the target is neither followed nor overwritten.
@@ -117,8 +118,8 @@ PageFile::~PageFile()
 void PageFile::Fail(const char *what) const
 {
     const int err = errno;
-    throw std::runtime_error(target_.string() + ": " + what + " " + temporary_.filename().string() +
-                             (err ? std::string(": ") + std::strerror(err) : ""));
+    throw std::runtime_error(target_.string() + ": " + what + " " + temporary_.filename().string()
+                             + (err ? std::string(": ") + std::strerror(err) : ""));
 }
 
 std::uint32_t PageFile::Allocate(std::uint32_t count)

@@ -30,7 +30,7 @@ public:
     const std::vector<std::uint32_t> &PagesOf(std::uint16_t columnNumber) const;
 
 private:
-    std::vector<RecordPageStream> streams_;  // by column number
+    std::vector<RecordPageStream> streams_; // by column number
 };
 
 // The stored bytes of the row; long values too big to stay inline go to `store`.

@@ -23,7 +23,10 @@ ColumnSchema Account(std::u16string name)
     return c;
 }
 
-ColumnSchema Text(std::u16string name, std::uint16_t characters) { return Variable(std::move(name), ColumnType::Text, characters * 2); }
+ColumnSchema Text(std::u16string name, std::uint16_t characters)
+{
+    return Variable(std::move(name), ColumnType::Text, characters * 2);
+}
 
 // Access marks the columns of the tables it keeps for itself.
 TableSchema SystemTable(std::u16string name, std::vector<ColumnSchema> columns, std::vector<IndexSchema> indexes)
@@ -37,7 +40,10 @@ TableSchema SystemTable(std::u16string name, std::vector<ColumnSchema> columns, 
 
 } // namespace
 
-bool IsLongValue(ColumnType type) { return type == ColumnType::Memo || type == ColumnType::Ole; }
+bool IsLongValue(ColumnType type)
+{
+    return type == ColumnType::Memo || type == ColumnType::Ole;
+}
 
 std::uint16_t FixedAreaBytes(const ColumnSchema &column)
 {
@@ -46,7 +52,8 @@ std::uint16_t FixedAreaBytes(const ColumnSchema &column)
 
 std::size_t TableSchema::VariableColumnCount() const
 {
-    return static_cast<std::size_t>(std::count_if(columns.begin(), columns.end(), [](const ColumnSchema &c) { return !c.fixedLength; }));
+    return static_cast<std::size_t>(
+        std::count_if(columns.begin(), columns.end(), [](const ColumnSchema &c) { return !c.fixedLength; }));
 }
 
 bool TableSchema::HasLongValueColumns() const
@@ -101,8 +108,8 @@ TableSchema CatalogTableSchema()
 TableSchema AccessControlTableSchema()
 {
     return SystemTable(u"MSysACEs",
-                       {Fixed(u"ObjectId", ColumnType::Long, 4), Account(u"SID"),
-                        Fixed(u"ACM", ColumnType::Long, 4), Fixed(u"FInheritable", ColumnType::Boolean, 1)},
+                       {Fixed(u"ObjectId", ColumnType::Long, 4), Account(u"SID"), Fixed(u"ACM", ColumnType::Long, 4),
+                        Fixed(u"FInheritable", ColumnType::Boolean, 1)},
                        {{u"ObjectId", {0}, IndexModernMarker | IndexRequired, false}});
 }
 

@@ -14,7 +14,7 @@ namespace jet4 {
 struct ColumnSchema {
     std::u16string name;
     ColumnType type;
-    std::uint16_t storedLength = 0;  // bytes; 0 for memo and OLE
+    std::uint16_t storedLength = 0; // bytes; 0 for memo and OLE
     bool fixedLength = false;
     bool autoNumber = false;
     bool compressedUnicode = false;
@@ -28,7 +28,7 @@ struct ColumnSchema {
 
 struct IndexSchema {
     std::u16string name;
-    std::vector<std::uint16_t> columns;  // column numbers, all ascending
+    std::vector<std::uint16_t> columns; // column numbers, all ascending
     std::uint8_t flags = IndexModernMarker;
     bool primaryKey = false;
 };
@@ -56,10 +56,10 @@ std::uint16_t FixedAreaBytes(const ColumnSchema &column);
 // The table `data`: 编号, 标题, 内容1, 内容2, 图片 and the index "ID" on 编号.
 TableSchema EntryTableSchema();
 
-TableSchema CatalogTableSchema();           // MSysObjects
-TableSchema AccessControlTableSchema();     // MSysACEs
-TableSchema QueryTableSchema();             // MSysQueries
-TableSchema RelationshipTableSchema();      // MSysRelationships
-TableSchema AccessObjectTableSchema();      // MSysAccessObjects
+TableSchema CatalogTableSchema();       // MSysObjects
+TableSchema AccessControlTableSchema(); // MSysACEs
+TableSchema QueryTableSchema();         // MSysQueries
+TableSchema RelationshipTableSchema();  // MSysRelationships
+TableSchema AccessObjectTableSchema();  // MSysAccessObjects
 
 } // namespace jet4

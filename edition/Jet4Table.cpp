@@ -5,11 +5,12 @@
 namespace jet4 {
 
 TableWriter::TableWriter(PageFile &file, TableSchema schema, std::uint32_t definitionPage)
-    : schema_(std::move(schema)), definitionPage_(definitionPage),
-      rows_(file, definitionPage, RecordPageKind::Rows), longValues_(file, schema_),
-      indexEntries_(schema_.indexes.size())
-{
-}
+    : schema_(std::move(schema))
+    , definitionPage_(definitionPage)
+    , rows_(file, definitionPage, RecordPageKind::Rows)
+    , longValues_(file, schema_)
+    , indexEntries_(schema_.indexes.size())
+{}
 
 void TableWriter::Append(const std::vector<Value> &row)
 {

@@ -70,7 +70,7 @@ std::string RealIndexDescriptor(const IndexSchema &index, const IndexPlacement &
     for (std::size_t i = 0; i < IndexMaxColumns; ++i) {
         const bool used = i < index.columns.size();
         AppendU16(d, used ? index.columns[i] : 0xFFFF);
-        AppendU8(d, used ? 1 : 0);  // 1: ascending
+        AppendU8(d, used ? 1 : 0); // 1: ascending
     }
     AppendU32(d, placement.usageMap);
     AppendU32(d, placement.rootPage);
@@ -85,8 +85,8 @@ std::string LogicalIndexDescriptor(const IndexSchema &index, std::uint32_t numbe
     std::string d;
     AppendU32(d, TableMagic);
     AppendU32(d, number);
-    AppendU32(d, number);  // the real index it uses
-    AppendU8(d, 0);        // no related table
+    AppendU32(d, number); // the real index it uses
+    AppendU8(d, 0);       // no related table
     AppendU32(d, 0xFFFFFFFF);
     AppendU32(d, 0);
     // Cascade bytes as Access writes them on an index without a relationship.

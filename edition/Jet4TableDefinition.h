@@ -13,7 +13,7 @@ namespace jet4 {
 
 struct IndexPlacement {
     std::uint32_t rootPage = 0;
-    std::uint32_t usageMap = 0;  // record pointer
+    std::uint32_t usageMap = 0; // record pointer
     std::uint32_t entryCount = 0;
 };
 
@@ -28,8 +28,8 @@ struct TablePlacement {
     std::int32_t lastAutoNumber = 0;
     std::uint32_t usedPagesMap = 0;
     std::uint32_t freeSpaceMap = 0;
-    std::vector<IndexPlacement> indexes;             // one per index of the schema
-    std::vector<LongValueColumnPlacement> longValues;  // one per memo or OLE column
+    std::vector<IndexPlacement> indexes;              // one per index of the schema
+    std::vector<LongValueColumnPlacement> longValues; // one per memo or OLE column
 };
 
 // Throws if the definition does not fit in one page.

@@ -8,7 +8,10 @@ namespace jet4 {
 
 namespace {
 
-[[noreturn]] void ThrowBadUtf8() { throw std::invalid_argument("text is not valid UTF-8"); }
+[[noreturn]] void ThrowBadUtf8()
+{
+    throw std::invalid_argument("text is not valid UTF-8");
+}
 
 // The size of the compressed form, or 0 when the text cannot take it: in
 // the uncompressed mode a unit whose low byte is 0 would read as a switch.

@@ -8,7 +8,10 @@ namespace jet4 {
 
 namespace {
 
-void SetBit(std::uint8_t *bitmap, std::uint32_t bit) { bitmap[bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8)); }
+void SetBit(std::uint8_t *bitmap, std::uint32_t bit)
+{
+    bitmap[bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
+}
 
 std::string InlineMap(std::uint32_t start, const std::vector<std::uint8_t> &bitmap)
 {
@@ -71,7 +74,8 @@ std::string EncodeFreePageMap(PageFile &file)
     constexpr std::uint32_t step = 32;
     constexpr std::uint32_t inlineMaxBytes = 3968;
     const std::uint32_t pageCount = file.PageCount();
-    const std::uint32_t bytes = std::max<std::uint32_t>(UsageMapInlineBytes, (pageCount + 8 * step - 1) / (8 * step) * step);
+    const std::uint32_t bytes =
+        std::max<std::uint32_t>(UsageMapInlineBytes, (pageCount + 8 * step - 1) / (8 * step) * step);
     if (bytes <= inlineMaxBytes) {
         std::vector<std::uint8_t> bitmap(bytes, 0);
         for (std::uint32_t p = pageCount; p < bytes * 8; ++p)

@@ -11,24 +11,26 @@ struct Syllable {
 };
 
 constexpr std::array<Syllable, 24> Syllables{{
-    {"天", "tiān"}, {"府", "fǔ"},  {"合", "hé"},   {"谷", "gǔ"},   {"足", "zú"},   {"三", "sān"},
-    {"里", "lǐ"},   {"内", "nèi"}, {"关", "guān"}, {"百", "bǎi"},  {"会", "huì"},  {"元", "yuán"},
+    {"天", "tiān"},  {"府", "fǔ"},  {"合", "hé"},   {"谷", "gǔ"},   {"足", "zú"},   {"三", "sān"},
+    {"里", "lǐ"},    {"内", "nèi"}, {"关", "guān"}, {"百", "bǎi"},  {"会", "huì"},  {"元", "yuán"},
     {"中", "zhōng"}, {"门", "mén"}, {"阳", "yáng"}, {"池", "chí"},  {"风", "fēng"}, {"曲", "qū"},
-    {"泉", "quán"}, {"海", "hǎi"}, {"神", "shén"}, {"庭", "tíng"}, {"太", "tài"},  {"冲", "chōng"},
+    {"泉", "quán"},  {"海", "hǎi"}, {"神", "shén"}, {"庭", "tíng"}, {"太", "tài"},  {"冲", "chōng"},
 }};
 
 constexpr std::array<std::string_view, 12> Phrases{
-    "头痛", "目赤肿痛", "咳嗽，气喘", "胸满，胸痛", "肩背痛", "齿痛，咽喉肿痛",
-    "胃痛，呕吐", "腹胀，泄泻", "失眠，健忘", "半身不遂", "月经不调", "小便不利",
+    "头痛",       "目赤肿痛",   "咳嗽，气喘", "胸满，胸痛", "肩背痛",   "齿痛，咽喉肿痛",
+    "胃痛，呕吐", "腹胀，泄泻", "失眠，健忘", "半身不遂",   "月经不调", "小便不利",
 };
 
 constexpr std::array<std::string_view, 6> Meridians{"手太阴肺经", "手阳明大肠经", "足阳明胃经",
-                                                     "足太阴脾经", "手少阴心经", "督脉"};
+                                                    "足太阴脾经", "手少阴心经",   "督脉"};
 
 // A small deterministic generator, so that every run makes the same edition.
 class Sequence {
 public:
-    explicit Sequence(std::uint32_t seed) : state_(seed * 2654435761u + 1) {}
+    explicit Sequence(std::uint32_t seed)
+        : state_(seed * 2654435761u + 1)
+    {}
     std::size_t Below(std::size_t n)
     {
         state_ ^= state_ << 13;

@@ -22,20 +22,19 @@ constexpr char Usage[] = "usage: orvessa-edition build [--key KEY] [--raw-conten
                          "       orvessa-edition synth [--key KEY] N OUT\n"
                          "       orvessa-edition --help | --version\n";
 
-constexpr char Help[] =
-    "Makes the Jet 4 (Access 2000) editions that Orvessa carries.\n"
-    "\n"
-    "  build SOURCE OUT   write the edition kept as text in SOURCE (five TAB-separated\n"
-    "                     fields a line, a header line first) to the database OUT\n"
-    "  synth N OUT        write a synthetic edition of N entries to OUT\n"
-    "\n"
-    "  --key KEY          encipher the content with KEY (three ASCII digits) instead\n"
-    "                     of the configured content key\n"
-    "  --raw-content      store the content as the source gives it, unenciphered\n"
-    "  --help             show this help and exit\n"
-    "  --version          show the version and exit\n"
-    "\n"
-    "Exit status: 0 done, 1 the edition could not be made, 2 a bad command line.\n";
+constexpr char Help[] = "Makes the Jet 4 (Access 2000) editions that Orvessa carries.\n"
+                        "\n"
+                        "  build SOURCE OUT   write the edition kept as text in SOURCE (five TAB-separated\n"
+                        "                     fields a line, a header line first) to the database OUT\n"
+                        "  synth N OUT        write a synthetic edition of N entries to OUT\n"
+                        "\n"
+                        "  --key KEY          encipher the content with KEY (three ASCII digits) instead\n"
+                        "                     of the configured content key\n"
+                        "  --raw-content      store the content as the source gives it, unenciphered\n"
+                        "  --help             show this help and exit\n"
+                        "  --version          show the version and exit\n"
+                        "\n"
+                        "Exit status: 0 done, 1 the edition could not be made, 2 a bad command line.\n";
 
 int UsageError(const std::string &what)
 {
@@ -75,7 +74,8 @@ int main(int argc, char **argv)
         }
     }
     if ((command != "build" && command != "synth") || operands.size() != 2)
-        return UsageError(command == "build" || command == "synth" ? "needs two operands" : "unknown command " + command);
+        return UsageError(command == "build" || command == "synth" ? "needs two operands"
+                                                                   : "unknown command " + command);
 
     try {
         if (command == "build") {

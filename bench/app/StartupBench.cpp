@@ -73,8 +73,8 @@ double Median(std::vector<double> values)
 // folders of this run (the program writes its working file there).
 std::vector<std::string> ChildEnvironment(const std::string &display, const std::string &home)
 {
-    static const char *const replaced[] = {"DISPLAY=", "QT_QPA_PLATFORM=", "XDG_RUNTIME_DIR=", "HOME=",
-                                           "WAYLAND_DISPLAY=", "XAUTHORITY="};
+    static const char *const replaced[] = {
+        "DISPLAY=", "QT_QPA_PLATFORM=", "XDG_RUNTIME_DIR=", "HOME=", "WAYLAND_DISPLAY=", "XAUTHORITY="};
     std::vector<std::string> environment;
     for (char **entry = environ; *entry; ++entry) {
         const bool drop = std::any_of(std::begin(replaced), std::end(replaced), [entry](const char *name) {
@@ -95,9 +95,8 @@ std::vector<std::string> ChildEnvironment(const std::string &display, const std:
 std::string MakePrivateHome()
 {
     const std::filesystem::path memory("/dev/shm");
-    const std::filesystem::path base = ::access(memory.c_str(), W_OK) == 0
-                                         ? memory
-                                         : std::filesystem::temp_directory_path();
+    const std::filesystem::path base =
+        ::access(memory.c_str(), W_OK) == 0 ? memory : std::filesystem::temp_directory_path();
     std::string pattern = (base / "orvessa-startup-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a private folder");
@@ -162,12 +161,11 @@ void PrintSummary(const std::vector<Program> &programs, const std::vector<Median
     const double mapRatio = ours.map / bare.map;
     const double drawnRatio = ours.drawn / bare.drawn;
     const double extraMiB = ours.peakMiB - bare.peakMiB;
-    std::printf("orvessa / bare window: map %.3f, drawn %.3f, peak memory %+.1f MiB\n", mapRatio, drawnRatio,
-                extraMiB);
+    std::printf("orvessa / bare window: map %.3f, drawn %.3f, peak memory %+.1f MiB\n", mapRatio, drawnRatio, extraMiB);
     std::printf("orvessa / empty QWidget: map %.3f, drawn %.3f\n", ours.map / m[2].map, ours.drawn / m[2].drawn);
     if (m.size() > 3)
-        std::printf("compared build / bare window: map %.3f, drawn %.3f, peak memory %+.1f MiB\n",
-                    m[3].map / bare.map, m[3].drawn / bare.drawn, m[3].peakMiB - bare.peakMiB);
+        std::printf("compared build / bare window: map %.3f, drawn %.3f, peak memory %+.1f MiB\n", m[3].map / bare.map,
+                    m[3].drawn / bare.drawn, m[3].peakMiB - bare.peakMiB);
     const bool met = mapRatio <= TimeRatioGoal && drawnRatio <= TimeRatioGoal && extraMiB <= MemoryGoalMiB;
     std::printf("goal (map and drawn <= %.2f x bare window, memory <= bare + %.0f MiB): %s\n", TimeRatioGoal,
                 MemoryGoalMiB, met ? "met" : "not met");
@@ -201,10 +199,14 @@ int main(int argc, char **argv)
         const std::string &name = programs[p].name;
         benchmark::RegisterBenchmark((name + "TimeToMap").c_str(),
                                      [m](benchmark::State &state) { ReportMilliseconds(state, m.map, m.peakMiB); })
-            ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "TimeToDrawn").c_str(),
                                      [m](benchmark::State &state) { ReportMilliseconds(state, m.drawn, m.peakMiB); })
-            ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     }
     orvessa_bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -184,8 +184,7 @@ void WindowWatch::discardPendingEvents()
 // Watched from its creation, before the program can draw into it.
 void WindowWatch::startWatching(xcb_window_t window)
 {
-    xcb_damage_create(connection_, xcb_generate_id(connection_), window,
-                      XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+    xcb_damage_create(connection_, xcb_generate_id(connection_), window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
     xcb_flush(connection_);
 }
 

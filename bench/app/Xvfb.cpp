@@ -44,14 +44,13 @@ Xvfb::Xvfb()
     const int writeEnd = ::dup(report[1]);
     ::close(report[1]);
     const std::string fd = std::to_string(writeEnd);
-    const char *const arguments[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                                     "-nolisten", "tcp", nullptr};
+    const char *const arguments[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                                     "1280x1024x24", "-nolisten",  "tcp",      nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr,
-                                     const_cast<char *const *>(arguments), environ);
+    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char *const *>(arguments), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(writeEnd);
     if (spawned != 0) {

@@ -18,7 +18,8 @@ constexpr std::string_view Key = "725";
 
 // Enciphered content of `bytes` plain bytes, none of them zero, so that the
 // whole text is deciphered rather than cut at a zero byte.
-std::string ContentHex(std::size_t bytes) {
+std::string ContentHex(std::size_t bytes)
+{
     std::mt19937_64 random(1);
     std::string plain(bytes, '\0');
     for (char &c : plain)
@@ -26,7 +27,8 @@ std::string ContentHex(std::size_t bytes) {
     return EncipherHexText(plain, Key);
 }
 
-DES_key_schedule OpenSslSchedule() {
+DES_key_schedule OpenSslSchedule()
+{
     DES_cblock key;
     const auto folded = FoldKey(Key);
     std::copy(folded.begin(), folded.end(), key);
@@ -35,18 +37,22 @@ DES_key_schedule OpenSslSchedule() {
     return schedule;
 }
 
-void OursDecryptHexText(benchmark::State &state) {
+void OursDecryptHexText(benchmark::State &state)
+{
     const std::string hex = ContentHex(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(DecryptHexText(hex, Key));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(hex.size()));
 }
 
-void BaselineDecryptHexText(benchmark::State &state) {
+void BaselineDecryptHexText(benchmark::State &state)
+{
     const std::string hex = ContentHex(static_cast<std::size_t>(state.range(0)));
     std::array<std::int8_t, 256> values{};
-    for (int c = 0; c < 10; ++c) values['0' + c] = static_cast<std::int8_t>(c);
-    for (int c = 0; c < 6; ++c) values['A' + c] = values['a' + c] = static_cast<std::int8_t>(10 + c);
+    for (int c = 0; c < 10; ++c)
+        values['0' + c] = static_cast<std::int8_t>(c);
+    for (int c = 0; c < 6; ++c)
+        values['A' + c] = values['a' + c] = static_cast<std::int8_t>(10 + c);
     DES_key_schedule schedule = OpenSslSchedule();
     for (auto _ : state) {
         std::string bytes(hex.size() / 2, '\0');
@@ -61,7 +67,8 @@ void BaselineDecryptHexText(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(hex.size()));
 }
 
-void OursBlocks(benchmark::State &state) {
+void OursBlocks(benchmark::State &state)
+{
     const DesKeySchedule schedule = DesSetKey(FoldKey(Key), DesDecryptionOrder);
     DesBlock block{1, 2, 3, 4, 5, 6, 7, 8}, out{};
     for (auto _ : state) {
@@ -72,7 +79,8 @@ void OursBlocks(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * 8);
 }
 
-void BaselineBlocks(benchmark::State &state) {
+void BaselineBlocks(benchmark::State &state)
+{
     DES_key_schedule schedule = OpenSslSchedule();
     DES_cblock block = {1, 2, 3, 4, 5, 6, 7, 8}, out{};
     for (auto _ : state) {

@@ -54,8 +54,8 @@ public:
         if (found != paths_.end())
             return found->second;
         const auto path = folder_ / ("synth" + std::to_string(entries) + ".mdb");
-        const std::string command = std::string("\"") + ORVESSA_EDITION_TOOL + "\" synth "
-                                    + std::to_string(entries) + " \"" + path.string() + "\"";
+        const std::string command = std::string("\"") + ORVESSA_EDITION_TOOL + "\" synth " + std::to_string(entries)
+                                    + " \"" + path.string() + "\"";
         if (std::system(command.c_str()) != 0)
             throw std::runtime_error("could not make " + path.string());
         return paths_.emplace(entries, path).first->second;
@@ -74,8 +74,7 @@ private:
 
 std::string connectionStringFor(const std::filesystem::path &path)
 {
-    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path.string()
-           + ";Persist Security Info=False";
+    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path.string() + ";Persist Security Info=False";
 }
 
 constexpr double kMiB = 1024.0 * 1024.0;
@@ -86,7 +85,7 @@ double statusMiB(const std::string &name)
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.rfind(name + ":", 0) == 0)
-            return std::stod(line.substr(name.size() + 1)) / 1024.0;  // given in kB
+            return std::stod(line.substr(name.size() + 1)) / 1024.0; // given in kB
     }
     return 0;
 }
@@ -124,9 +123,8 @@ void OursOpen(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * fileSize);
     state.counters["file_MiB"] = static_cast<double>(fileSize) / kMiB;
     state.counters["peak_MiB"] = peak;
-    state.counters["per_entry"] = benchmark::Counter(static_cast<double>(entries),
-                                                     benchmark::Counter::kIsIterationInvariantRate
-                                                         | benchmark::Counter::kInvert);
+    state.counters["per_entry"] = benchmark::Counter(
+        static_cast<double>(entries), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The floor under any opening: the file's bytes read once.
@@ -167,7 +165,7 @@ void OursFuzzySearch(benchmark::State &state)
 {
     FuzzySearch search(static_cast<int>(state.range(0)));
     Query &query = search.query;
-    query.open();  // connects, and folds the searched values at their first comparison
+    query.open(); // connects, and folds the searched values at their first comparison
     for (auto _ : state) {
         query.close();
         query.open();
@@ -201,8 +199,8 @@ void BaselineFuzzySearch(benchmark::State &state)
 
     sqlite3 *db = nullptr;
     sqlite3_open(":memory:", &db);
-    sqlite3_exec(db, "CREATE TABLE data(编号 INTEGER, 标题 TEXT, 内容1 TEXT, 内容2 TEXT, 图片 TEXT)", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE data(编号 INTEGER, 标题 TEXT, 内容1 TEXT, 内容2 TEXT, 图片 TEXT)", nullptr, nullptr,
+                 nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO data VALUES (?, ?, ?, ?, ?)", -1, &insert, nullptr);
@@ -214,8 +212,7 @@ void BaselineFuzzySearch(benchmark::State &state)
             else if (field == 0)
                 sqlite3_bind_int64(insert, 1, std::stoll(*value));
             else
-                sqlite3_bind_text(insert, field + 1, value->data(), static_cast<int>(value->size()),
-                                  SQLITE_TRANSIENT);
+                sqlite3_bind_text(insert, field + 1, value->data(), static_cast<int>(value->size()), SQLITE_TRANSIENT);
         }
         sqlite3_step(insert);
         sqlite3_reset(insert);

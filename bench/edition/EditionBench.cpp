@@ -23,8 +23,8 @@ namespace {
 
 std::filesystem::path Target(const char *what)
 {
-    return std::filesystem::temp_directory_path() /
-           ("orvessa-edition-bench-" + std::string(what) + "-" + std::to_string(getpid()) + ".mdb");
+    return std::filesystem::temp_directory_path()
+           / ("orvessa-edition-bench-" + std::string(what) + "-" + std::to_string(getpid()) + ".mdb");
 }
 
 // Runs `job` in a child process; the child's peak resident memory in MiB.
@@ -44,10 +44,13 @@ double RunInChild(const std::function<void()> &job)
     rusage usage{};
     if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("benchmark child failed");
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
 }
 
-BuildOptions Options() { return {"725", false, 46006.5}; }
+BuildOptions Options()
+{
+    return {"725", false, 46006.5};
+}
 
 // The size of the edition of n entries, from the Ours run (or made once).
 std::uintmax_t EditionBytes(std::size_t entries)
@@ -87,24 +90,34 @@ void BaselineWriteSyntheticEdition(benchmark::State &state)
     double peak = 0;
     for (auto _ : state)
         peak = std::max(peak, RunInChild([&] {
-            const std::vector<char> chunk(64 * 1024, 'x');
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            for (std::uintmax_t left = bytes; left > 0;) {
-                const auto n = std::min<std::uintmax_t>(left, chunk.size());
-                out.write(chunk.data(), static_cast<std::streamsize>(n));
-                left -= n;
-            }
-            out.close();
-            if (!out)
-                throw std::runtime_error("baseline write failed");
-        }));
+                            const std::vector<char> chunk(64 * 1024, 'x');
+                            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+                            for (std::uintmax_t left = bytes; left > 0;) {
+                                const auto n = std::min<std::uintmax_t>(left, chunk.size());
+                                out.write(chunk.data(), static_cast<std::streamsize>(n));
+                                left -= n;
+                            }
+                            out.close();
+                            if (!out)
+                                throw std::runtime_error("baseline write failed");
+                        }));
     Report(state, bytes, peak);
     std::filesystem::remove(path);
 }
 
 } // namespace
 
-BENCHMARK(OursWriteSyntheticEdition)->Arg(5000)->Arg(50000)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BaselineWriteSyntheticEdition)->Arg(5000)->Arg(50000)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OursWriteSyntheticEdition)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Iterations(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BaselineWriteSyntheticEdition)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Iterations(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 ORVESSA_BENCHMARK_MAIN();

@@ -38,7 +38,8 @@ namespace {
 const char FullList[] = "Select * from data";
 const char FuzzySearch[] = "Select * from data where 标题 like ? or 内容1 like ?";
 
-QString SyntheticEdition(const QTemporaryDir &dir, int entries) {
+QString SyntheticEdition(const QTemporaryDir &dir, int entries)
+{
     const QString path = dir.filePath(QStringLiteral("synth%1.mdb").arg(entries));
     if (QProcess::execute(QStringLiteral(ORVESSA_EDITION_TOOL), {"synth", QString::number(entries), path}) != 0)
         throw std::runtime_error("orvessa-edition synth failed");
@@ -46,7 +47,8 @@ QString SyntheticEdition(const QTemporaryDir &dir, int entries) {
 }
 
 // A picture like an edition's: a photograph-sized JPEG with some detail.
-void WritePicture(const QString &path) {
+void WritePicture(const QString &path)
+{
     QImage image(470, 289, QImage::Format_RGB32);
     QPainter painter(&image);
     QLinearGradient gradient(0, 0, 470, 289);
@@ -63,7 +65,8 @@ void WritePicture(const QString &path) {
 // The window, started as the program starts it and then pointed at `edition`.
 struct Window {
     QTemporaryDir working;
-    Window(const QString &edition) {
+    Window(const QString &edition)
+    {
         CreateForm1({.resourceName = QStringLiteral("empty.mdb"),
                      .resourceType = QStringLiteral("fixtures"),
                      .workingFolder = [this] { return working.path(); }});
@@ -74,7 +77,8 @@ struct Window {
         if (!QTest::qWaitForWindowExposed(Form1))
             throw std::runtime_error("the window did not show");
     }
-    ~Window() {
+    ~Window()
+    {
         delete Form1;
         Form1 = nullptr;
     }
@@ -84,7 +88,8 @@ struct Window {
 struct DataLayer {
     orvessa::data::Connection connection;
     orvessa::data::Query query{connection};
-    explicit DataLayer(const QString &edition) {
+    explicit DataLayer(const QString &edition)
+    {
         connection.setConnectionString(WorkingConnectionString(edition).toStdString());
         query.addText(FullList);
         query.open();
@@ -94,14 +99,16 @@ struct DataLayer {
 // The fixture of 375 synthetic entries; 50,000 are made once, when needed.
 const QString Entries375 = QStringLiteral(ORVESSA_FIXTURE_DIR "/synth375.mdb");
 
-const QString &Entries50000() {
+const QString &Entries50000()
+{
     static QTemporaryDir dir;
     static const QString path = SyntheticEdition(dir, 50000);
     return path;
 }
 
 // The row whose enciphered content is longest.
-int LargestEntry(const orvessa::data::Query &query) {
+int LargestEntry(const orvessa::data::Query &query)
+{
     int largest = 0;
     std::size_t size = 0;
     for (int row = 0; row < query.recordCount(); ++row) {
@@ -114,7 +121,8 @@ int LargestEntry(const orvessa::data::Query &query) {
     return largest;
 }
 
-void BaselineClickToDisplay(benchmark::State &state) {
+void BaselineClickToDisplay(benchmark::State &state)
+{
     DataLayer data(Entries375);
     data.query.setCurrentRow(LargestEntry(data.query));
     std::size_t bytes = 0;
@@ -129,7 +137,8 @@ void BaselineClickToDisplay(benchmark::State &state) {
     state.SetBytesProcessed(std::int64_t(bytes));
 }
 
-void OursClickToDisplay(benchmark::State &state) {
+void OursClickToDisplay(benchmark::State &state)
+{
     Window window(Entries375);
     orvessa::data::Query &query = Form1->ADOQuery1;
     const int row = LargestEntry(query);
@@ -155,7 +164,8 @@ void OursClickToDisplay(benchmark::State &state) {
 
 const QString SearchKeywords[] = {QStringLiteral("合谷"), QStringLiteral("头痛")};
 
-void BaselineFuzzySearch(benchmark::State &state) {
+void BaselineFuzzySearch(benchmark::State &state)
+{
     DataLayer data(Entries50000());
     const std::string pattern = SearchPattern(SearchKeywords[state.range(0)]).toStdString();
     auto search = [&] {
@@ -174,7 +184,8 @@ void BaselineFuzzySearch(benchmark::State &state) {
     state.counters["found"] = data.query.recordCount();
 }
 
-void OursFuzzySearch(benchmark::State &state) {
+void OursFuzzySearch(benchmark::State &state)
+{
     Window window(Entries50000());
     Form1->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("模糊"));
     Form1->findChild<QLineEdit *>(QStringLiteral("searchkeyword"))->setText(SearchKeywords[state.range(0)]);
@@ -193,7 +204,8 @@ BENCHMARK(OursClickToDisplay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BaselineFuzzySearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OursFuzzySearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     Application application(argc, argv);
     Application::setTitle(QStringLiteral("Orvessa"));
     int messages = 0;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+// The drawings' points are laid out by hand, a stroke to a line or two.
+// clang-format off
 namespace {
 
 using P = Stroke::Point;
@@ -527,3 +529,4 @@ const BodyView *FindBodyView(std::string_view id)
     const auto found = std::find_if(views.begin(), views.end(), [&](const BodyView &v) { return v.id == id; });
     return found == views.end() ? nullptr : &*found;
 }
+// clang-format on

@@ -19,7 +19,9 @@ void putLe16(QByteArray &out, int value)
 // at most 255 bytes, each led by its length.
 class CodeWriter {
 public:
-    explicit CodeWriter(QByteArray &out) : out_(out) {}
+    explicit CodeWriter(QByteArray &out)
+        : out_(out)
+    {}
 
     void put(int code, int bits)
     {
@@ -117,8 +119,8 @@ void writeLzw(QByteArray &out, const QImage &image, int minCodeSize)
 QByteArray EncodeGif(const QImage &indexed)
 {
     const QList<QRgb> colours = indexed.colorTable();
-    if (indexed.format() != QImage::Format_Indexed8 || indexed.isNull() || colours.isEmpty()
-        || colours.size() > 256 || indexed.width() > 0xFFFF || indexed.height() > 0xFFFF)
+    if (indexed.format() != QImage::Format_Indexed8 || indexed.isNull() || colours.isEmpty() || colours.size() > 256
+        || indexed.width() > 0xFFFF || indexed.height() > 0xFFFF)
         return {};
     for (int y = 0; y < indexed.height(); ++y) {
         const uchar *line = indexed.constScanLine(y);
@@ -137,8 +139,8 @@ QByteArray EncodeGif(const QImage &indexed)
     putLe16(out, indexed.width());
     putLe16(out, indexed.height());
     out.append(char(0x80 | ((tableBits - 1) << 4) | (tableBits - 1))); // global table, its size
-    out.append(char(0));                                                 // background index
-    out.append(char(0));                                                 // square pixels
+    out.append(char(0));                                               // background index
+    out.append(char(0));                                               // square pixels
     for (int i = 0; i < (1 << tableBits); ++i) {
         const QRgb c = i < colours.size() ? colours[i] : qRgb(0, 0, 0);
         out.append(char(qRed(c)));

@@ -30,7 +30,10 @@ QFont cjkFont(int pixelSize)
     return font;
 }
 
-QPointF at(const Stroke::Point &p) { return {p.x, p.y}; }
+QPointF at(const Stroke::Point &p)
+{
+    return {p.x, p.y};
+}
 
 // A Catmull-Rom curve through the points, as cubic Bezier segments: smooth
 // outlines from a few hand-placed points.
@@ -209,7 +212,10 @@ void drawDot(QPainter &painter, QPointF p, double radius)
 
 } // namespace
 
-PictureRenderer::PictureRenderer() : labelFont_(cjkFont(15)), captionFont_(cjkFont(13)) {}
+PictureRenderer::PictureRenderer()
+    : labelFont_(cjkFont(15))
+    , captionFont_(cjkFont(13))
+{}
 
 QString PictureRenderer::caption(const BodyView &view)
 {

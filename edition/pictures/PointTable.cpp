@@ -34,7 +34,8 @@ std::vector<QPointF> morePlaces(const QString &field, int lineNumber)
 
 QStringList PointTableHeader()
 {
-    return {QStringLiteral("file"), QStringLiteral("name"), QStringLiteral("code"), QStringLiteral("view"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("more")};
+    return {QStringLiteral("file"), QStringLiteral("name"), QStringLiteral("code"), QStringLiteral("view"),
+            QStringLiteral("x"),    QStringLiteral("y"),    QStringLiteral("more")};
 }
 
 std::vector<PointRow> ParsePointTable(const QString &text)
@@ -50,7 +51,8 @@ std::vector<PointRow> ParsePointTable(const QString &text)
         const int lineNumber = i + 1;
         const QStringList fields = lines[i].split(u'\t');
         if (fields.size() != PointTableHeader().size())
-            fail(lineNumber, QStringLiteral("%1 fields instead of %2").arg(fields.size()).arg(PointTableHeader().size()));
+            fail(lineNumber,
+                 QStringLiteral("%1 fields instead of %2").arg(fields.size()).arg(PointTableHeader().size()));
         for (int f = 0; f < 4; ++f)
             if (fields[f].isEmpty())
                 fail(lineNumber, QStringLiteral("the field \"%1\" is empty").arg(PointTableHeader()[f]));
@@ -65,6 +67,7 @@ std::vector<PointRow> ReadPointTable(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw PointTableError(QStringLiteral("cannot read the points table %1: %2").arg(path, file.errorString()).toStdString());
+        throw PointTableError(
+            QStringLiteral("cannot read the points table %1: %2").arg(path, file.errorString()).toStdString());
     return ParsePointTable(QString::fromUtf8(file.readAll()));
 }

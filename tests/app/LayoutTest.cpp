@@ -21,10 +21,9 @@ namespace {
 // Each parent's controls in its tab order.
 const QStringList TabOrders[] = {
     {"PageControl1", "Button_Close", "Button_Updata", "Button_Web"},
-    {"DBGrid1", "Button_Copy", "Button_Refresh", "Button_Search", "searchkeyword", "Memo_Info",
-     "WebBrowser1", "ComboBox1"},
-    {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button8",
-     "Button9", "Button10"},
+    {"DBGrid1", "Button_Copy", "Button_Refresh", "Button_Search", "searchkeyword", "Memo_Info", "WebBrowser1",
+     "ComboBox1"},
+    {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button8", "Button9", "Button10"},
     {"Edit_SoftVer", "Memo1"},
 };
 
@@ -217,12 +216,11 @@ private slots:
             << QStringList{form, QStringLiteral("QTabWidget::pane"), QStringLiteral("QTabBar::tab:!selected:hover")}
             << QStringList{QStringLiteral("QGroupBox"), QStringLiteral("QPushButton")};
         QTest::newRow("status bar, the file's last section")
-            << QSet<SkinControl>{SkinControl::StatusBar}
-            << QStringList{form, QStringLiteral("StatusBar QLabel")}
+            << QSet<SkinControl>{SkinControl::StatusBar} << QStringList{form, QStringLiteral("StatusBar QLabel")}
             << QStringList{QStringLiteral("QComboBox"), QStringLiteral("QLineEdit")};
-        QTest::newRow("kinds the skin has no section for") << QSet<SkinControl>{SkinControl::TrackBar, SkinControl::Spin}
-                                                           << QStringList{form}
-                                                           << QStringList{QStringLiteral("QPushButton")};
+        QTest::newRow("kinds the skin has no section for")
+            << QSet<SkinControl>{SkinControl::TrackBar, SkinControl::Spin} << QStringList{form}
+            << QStringList{QStringLiteral("QPushButton")};
     }
 
     void skin_styleSheet_holdsTheSectionsOfTheListedKinds()
@@ -245,9 +243,8 @@ private slots:
     {
         StartedWindow window;
         const QIcon icon = window.form().windowIcon();
-        QCOMPARE(icon.availableSizes(),
-                 (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {96, 96}, {128, 128}}));
-        const QHash<int, QString> files{{16, "icon-16"}, {32, "icon-32"}, {48, "icon-48"},
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {96, 96}, {128, 128}}));
+        const QHash<int, QString> files{{16, "icon-16"}, {32, "icon-32"},    {48, "icon-48"},
                                         {64, "icon-64"}, {96, "icon-48@2x"}, {128, "icon-64@2x"}};
         for (const QSize &size : icon.availableSizes()) {
             const QString file = QStringLiteral(ORVESSA_ASSETS_DIR "/%1.png").arg(files.value(size.width()));
@@ -267,13 +264,13 @@ private slots:
     void skin_reachesTheComponentsBuiltBeforeIt()
     {
         StartedWindow window;
-        for (const char *name : {"Button_Search", "searchkeyword", "ComboBox1", "PageControl1", "StatusBar1", "Button10"}) {
+        for (const char *name :
+             {"Button_Search", "searchkeyword", "ComboBox1", "PageControl1", "StatusBar1", "Button10"}) {
             const auto *component = window.form().findChild<QWidget *>(QString::fromLatin1(name));
             QVERIFY2(component, name);
             QCOMPARE(QByteArray(component->style()->metaObject()->className()), QByteArray("QStyleSheetStyle"));
         }
     }
-
 };
 
 ORVESSA_WINDOW_TEST_MAIN(LayoutTest)

@@ -59,7 +59,8 @@ Program Start(const RunFolder &folder, const std::string &display = {}, const in
     const std::string home = "HOME=" + folder.path().string();
     const std::string platform = display.empty() ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=xcb";
     const std::string displayVariable = "DISPLAY=" + display;
-    const std::string log = (folder.path() / ("stderr-" + std::to_string(Clock::now().time_since_epoch().count()))).string();
+    const std::string log =
+        (folder.path() / ("stderr-" + std::to_string(Clock::now().time_since_epoch().count()))).string();
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (gate) {
@@ -74,8 +75,8 @@ Program Start(const RunFolder &folder, const std::string &display = {}, const in
         ::dup2(null, 0);
         ::dup2(null, 1);
         char *const argv[] = {const_cast<char *>(ORVESSA_PROGRAM), nullptr};
-        char *const envp[] = {const_cast<char *>(runtime.c_str()), const_cast<char *>(home.c_str()),
-                              const_cast<char *>(platform.c_str()), const_cast<char *>(displayVariable.c_str()),
+        char *const envp[] = {const_cast<char *>(runtime.c_str()),      const_cast<char *>(home.c_str()),
+                              const_cast<char *>(platform.c_str()),     const_cast<char *>(displayVariable.c_str()),
                               const_cast<char *>("PATH=/usr/bin:/bin"), nullptr};
         ::execve(ORVESSA_PROGRAM, argv, envp);
         ::_exit(127);
@@ -267,7 +268,8 @@ private:
 // What the X server holds: top-level windows, their stacking and the focus.
 class X11View {
 public:
-    explicit X11View(const std::string &display) : connection_(xcb_connect(display.c_str(), nullptr))
+    explicit X11View(const std::string &display)
+        : connection_(xcb_connect(display.c_str(), nullptr))
     {
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
         pidAtom_ = atom("_NET_WM_PID");
@@ -308,7 +310,8 @@ public:
     }
     xcb_window_t focus() const
     {
-        xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+        xcb_get_input_focus_reply_t *reply =
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
         const xcb_window_t window = reply ? reply->focus : XCB_NONE;
         std::free(reply);
         return window;

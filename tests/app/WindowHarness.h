@@ -42,7 +42,8 @@ public:
     StartedWindow &operator=(const StartedWindow &) = delete;
 
     TForm1 &form() const { return *Form1; }
-    template <class T> T *child(const char *name) const
+    template <class T>
+    T *child(const char *name) const
     {
         T *found = Form1->findChild<T *>(QString::fromLatin1(name));
         if (!found)
@@ -66,11 +67,11 @@ QByteArray FixtureBytes(const QString &fixture);
 
 // A Qt Test main that runs under the program's application object, so that
 // the default error box is in place.
-#define ORVESSA_WINDOW_TEST_MAIN(TestClass)                                  \
-    int main(int argc, char **argv)                                         \
-    {                                                                       \
-        Application application(argc, argv);                                \
-        Application::setTitle(QStringLiteral("Orvessa"));  \
-        TestClass test;                                                     \
-        return QTest::qExec(&test, argc, argv);                             \
+#define ORVESSA_WINDOW_TEST_MAIN(TestClass)                                                                            \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        Application application(argc, argv);                                                                           \
+        Application::setTitle(QStringLiteral("Orvessa"));                                                              \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

@@ -46,8 +46,7 @@ void Wheel(QWidget *target, int delta, Qt::ScrollPhase phase = Qt::NoScrollPhase
 {
     const QPointF at(10, 10);
     const QPoint angle = vertical ? QPoint(0, delta) : QPoint(delta, 0);
-    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
-                      phase, false);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier, phase, false);
     QApplication::sendEvent(target, &event);
 }
 
@@ -252,9 +251,9 @@ private slots:
         StartedWindow window;
         DBGrid *grid = window.grid();
         // Every part of the grid's window: the cells, the grid and its own scroll bars.
-        for (QWidget *target : {static_cast<QWidget *>(grid->viewport()), static_cast<QWidget *>(grid),
-                                static_cast<QWidget *>(grid->verticalScrollBar()),
-                                static_cast<QWidget *>(grid->horizontalScrollBar())}) {
+        for (QWidget *target :
+             {static_cast<QWidget *>(grid->viewport()), static_cast<QWidget *>(grid),
+              static_cast<QWidget *>(grid->verticalScrollBar()), static_cast<QWidget *>(grid->horizontalScrollBar())}) {
             window.form().ADOQuery1.setCurrentRow(from);
             Wheel(target, delta);
             QCOMPARE(window.currentRow(), to);
@@ -525,8 +524,7 @@ private slots:
                  qPrintable(window.log.messages.front().text));
         QCOMPARE(window.panel(0), QStringLiteral("共375条信息"));
 
-        window.form().ADOConnection1.setConnectionString(
-            WorkingConnectionString(window.workingPath()).toStdString());
+        window.form().ADOConnection1.setConnectionString(WorkingConnectionString(window.workingPath()).toStdString());
         QTest::mouseClick(window.child<QPushButton>("Button_Refresh"), Qt::LeftButton);
         QCOMPARE(window.log.messages.size(), 1);
         QCOMPARE(window.grid()->model()->rowCount(), 375);
@@ -571,7 +569,8 @@ private slots:
     void qtTexts_contextMenusAndMessageBoxButton_areChinese()
     {
         const auto chinese = [](const QString &text) {
-            return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff; });
+            return std::any_of(text.begin(), text.end(),
+                               [](QChar c) { return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff; });
         };
         StartedWindow window;
         const std::unique_ptr<QMenu> memoMenu(window.child<QPlainTextEdit>("Memo_Info")->createStandardContextMenu());

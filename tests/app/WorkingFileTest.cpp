@@ -92,10 +92,8 @@ TEST_F(WorkingFolder, extract_findsTheTypeAndNameIgnoringCase)
 
 TEST_F(WorkingFolder, extract_missingResourceOrType_throwsAndWritesNothing)
 {
-    EXPECT_THROW(ExtractResourceToFile(QStringLiteral("other"), QStringLiteral("mdb"), path()),
-                 std::runtime_error);
-    EXPECT_THROW(ExtractResourceToFile(QStringLiteral("payload"), QStringLiteral("jpg"), path()),
-                 std::runtime_error);
+    EXPECT_THROW(ExtractResourceToFile(QStringLiteral("other"), QStringLiteral("mdb"), path()), std::runtime_error);
+    EXPECT_THROW(ExtractResourceToFile(QStringLiteral("payload"), QStringLiteral("jpg"), path()), std::runtime_error);
     EXPECT_FALSE(QFileInfo::exists(path()));
 }
 
@@ -135,8 +133,7 @@ TEST_F(WorkingFolder, extract_throughALink_refusedAndTargetUntouched)
     const QString target = path(QStringLiteral("target"));
     Write(target, "keep me");
     ASSERT_TRUE(QFile::link(target, path()));
-    EXPECT_EQ(ErrorOf([&] { ExtractResourceToFile(QStringLiteral("payload"), QStringLiteral("mdb"), path()); }),
-              ELOOP);
+    EXPECT_EQ(ErrorOf([&] { ExtractResourceToFile(QStringLiteral("payload"), QStringLiteral("mdb"), path()); }), ELOOP);
     EXPECT_EQ(Read(target), "keep me");
 }
 
@@ -287,7 +284,8 @@ TEST_F(WorkingFolder, extract_writeFailingPartWay_leavesNoPartialFile)
     small.rlim_cur = 10;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     WorkingFile held;
-    const int error = ErrorOf([&] { ExtractResourceToFile(QStringLiteral("payload"), QStringLiteral("mdb"), path(), held); });
+    const int error =
+        ErrorOf([&] { ExtractResourceToFile(QStringLiteral("payload"), QStringLiteral("mdb"), path(), held); });
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(error, EFBIG);
@@ -308,11 +306,11 @@ TEST(WorkingDatabasePath, isTheFolderTheSeparatorAndTheName)
 // working file: the data layer reads back the path that went in.
 TEST(WorkingConnectionString, namesThePathWhateverItHolds)
 {
-    for (const QString &path : {QStringLiteral("/run/user/1000/_.dll"), QStringLiteral("/tmp/数据 库/_.dll"),
-                                QStringLiteral("/tmp/;/_.dll"),
-                                QStringLiteral("/tmp/x;Data Source=/tmp/other.mdb;Persist Security Info=True/_.dll"),
-                                QStringLiteral("/tmp/say \"hi\";/_.dll"), QStringLiteral("/tmp/it's/_.dll"),
-                                QStringLiteral("/tmp/\"/_.dll"), QStringLiteral("/tmp/ends in a blank /_.dll")}) {
+    for (const QString &path :
+         {QStringLiteral("/run/user/1000/_.dll"), QStringLiteral("/tmp/数据 库/_.dll"), QStringLiteral("/tmp/;/_.dll"),
+          QStringLiteral("/tmp/x;Data Source=/tmp/other.mdb;Persist Security Info=True/_.dll"),
+          QStringLiteral("/tmp/say \"hi\";/_.dll"), QStringLiteral("/tmp/it's/_.dll"), QStringLiteral("/tmp/\"/_.dll"),
+          QStringLiteral("/tmp/ends in a blank /_.dll")}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(orvessa::data::dataSourceOf(WorkingConnectionString(path).toStdString()), path.toStdString());
     }

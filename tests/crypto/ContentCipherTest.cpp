@@ -40,7 +40,7 @@ TEST(EncipherHexText, agreesWithOpenSsl_onRandomTextsAndKeys)
         std::string plain(random() % 40, '\0'), key(random() % 12, '\0');
         for (auto *s : {&plain, &key})
             for (auto &c : *s)
-                c = static_cast<char>(1 + random() % 255);  // no zero byte: deciphering stops at one
+                c = static_cast<char>(1 + random() % 255); // no zero byte: deciphering stops at one
         SCOPED_TRACE(round);
         const std::string hex = EncipherHexText(plain, key);
         EXPECT_EQ(hex, EncipherWithOpenSsl(plain, key));

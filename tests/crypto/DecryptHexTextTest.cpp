@@ -16,7 +16,8 @@ namespace {
 
 constexpr std::string_view Key = "725";
 
-std::string Encipher(std::string_view plain, std::string_view key, bool upper = true) {
+std::string Encipher(std::string_view plain, std::string_view key, bool upper = true)
+{
     std::string hex = EncipherHexText(plain, key);
     if (!upper)
         std::transform(hex.begin(), hex.end(), hex.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -24,7 +25,8 @@ std::string Encipher(std::string_view plain, std::string_view key, bool upper = 
 }
 
 // What one block deciphers to, up to its first zero byte.
-std::string DecipherBlock(std::string_view hex16) {
+std::string DecipherBlock(std::string_view hex16)
+{
     const DesKeySchedule schedule = DesSetKey(FoldKey(Key), DesDecryptionOrder);
     DesBlock out{};
     DesDecryptBlock(schedule, BlockFromHex(hex16), out);
@@ -32,7 +34,8 @@ std::string DecipherBlock(std::string_view hex16) {
     return bytes.substr(0, bytes.find('\0'));
 }
 
-TEST(FoldKey, addsEachByteAtPositionModEight) {
+TEST(FoldKey, addsEachByteAtPositionModEight)
+{
     struct Case {
         std::string_view key;
         std::array<std::uint8_t, 8> folded;
@@ -48,25 +51,35 @@ TEST(FoldKey, addsEachByteAtPositionModEight) {
         EXPECT_EQ(FoldKey(c.key), c.folded) << "key of " << c.key.size() << " bytes";
 }
 
-TEST(DecryptHexText, roundTripsEncipheredText_inBothCases) {
+TEST(DecryptHexText, roundTripsEncipheredText_inBothCases)
+{
     const std::string plain = "\xBA\xCF\xB9\xC8 LI4<br>text of some length, more than one block";
     EXPECT_EQ(DecryptHexText(Encipher(plain, Key), Key), plain);
     EXPECT_EQ(DecryptHexText(Encipher(plain, Key, false), Key), plain);
 }
 
-TEST(DecryptHexText, failuresGiveTheEmptyString) {
+TEST(DecryptHexText, failuresGiveTheEmptyString)
+{
     const std::string sound = Encipher("sixteen bytes!!!", Key);
     std::string badAtStart = sound, badInMiddle = sound, badAtEnd = sound;
     badAtStart[0] = 'g';
     badInMiddle[17] = ' ';
     badAtEnd.back() = 'x';
-    const std::string cases[] = {"", badAtStart, badInMiddle, badAtEnd, "0x1234", "-1", sound + "+",
-                                 sound + std::string(1, '\0'), "\xEF\xBC\x90\xEF\xBC\x91"};
+    const std::string cases[] = {"",
+                                 badAtStart,
+                                 badInMiddle,
+                                 badAtEnd,
+                                 "0x1234",
+                                 "-1",
+                                 sound + "+",
+                                 sound + std::string(1, '\0'),
+                                 "\xEF\xBC\x90\xEF\xBC\x91"};
     for (const std::string &content : cases)
         EXPECT_EQ(DecryptHexText(content, Key), "") << '"' << content << '"';
 }
 
-TEST(DecryptHexText, sixteenDigitsMakeOneBlock_eighteenMakeTwo) {
+TEST(DecryptHexText, sixteenDigitsMakeOneBlock_eighteenMakeTwo)
+{
     const std::string block = Encipher("ABCDEFGH", Key);
     ASSERT_EQ(block.size(), 16u);
     EXPECT_EQ(DecryptHexText(block, Key), "ABCDEFGH");
@@ -76,13 +89,15 @@ TEST(DecryptHexText, sixteenDigitsMakeOneBlock_eighteenMakeTwo) {
     EXPECT_EQ(DecryptHexText(nine, Key), "ABCDEFGH" + DecipherBlock("A700000000000000"));
 }
 
-TEST(DecryptHexText, lastSingleDigitOfOddText_isOneByteOfItsValue) {
+TEST(DecryptHexText, lastSingleDigitOfOddText_isOneByteOfItsValue)
+{
     const std::string block = Encipher("ABCDEFGH", Key);
     EXPECT_EQ(DecryptHexText(block + "C", Key), "ABCDEFGH" + DecipherBlock("0C00000000000000"));
     EXPECT_EQ(DecryptHexText(block + "c", Key), DecryptHexText(block + "0C", Key));
 }
 
-TEST(DecryptHexText, cutsAtTheFirstZeroByte) {
+TEST(DecryptHexText, cutsAtTheFirstZeroByte)
+{
     EXPECT_EQ(DecryptHexText(Encipher(std::string("\0rest", 5), Key), Key), "");
     EXPECT_EQ(DecryptHexText(Encipher(std::string("first\0second block", 18), Key), Key), "first");
     // Without a zero byte every block gives all its eight bytes.
@@ -90,7 +105,8 @@ TEST(DecryptHexText, cutsAtTheFirstZeroByte) {
     EXPECT_EQ(DecryptHexText(Encipher(full, Key), Key), full);
 }
 
-TEST(DecryptHexText, agreesWithOpenSslDecryptingTheSameHex) {
+TEST(DecryptHexText, agreesWithOpenSslDecryptingTheSameHex)
+{
     std::mt19937_64 random(99);
     for (int i = 0; i < 300; ++i) {
         std::string key(random() % 12, '\0');

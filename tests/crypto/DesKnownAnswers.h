@@ -7,6 +7,7 @@
 
 namespace des_known_answers {
 
+// clang-format off
 // Table A.1: key 0101010101010101, plaintext with only bit i+1 set.
 inline constexpr std::array<std::string_view, 64> variablePlaintext = {
     "95F8A5E5DD31D900", "DD7F121CA5015619", "2E8653104F3834EA", "4BD388FF6CD81D4F",
@@ -105,5 +106,7 @@ inline constexpr KeyPlainCipher substitutionTable[] = {
     {"1C587F1C13924FEF", "305532286D6F295A", "63FAC0D034D9F793"},
     // The worked example that accompanies the standard in many texts.
     {"133457799BBCDFF1", "0123456789ABCDEF", "85E813540F0AB405"}};
+
+// clang-format on
 
 } // namespace des_known_answers

@@ -14,21 +14,25 @@ namespace {
 
 using namespace des_known_answers;
 
-void ExpectBothDirections(const DesKey &key, const DesBlock &plain, const DesBlock &cipher, std::string_view what) {
+void ExpectBothDirections(const DesKey &key, const DesBlock &plain, const DesBlock &cipher, std::string_view what)
+{
     EXPECT_EQ(Crypt(key, plain, DesEncryptionOrder), cipher) << what << ": encrypt";
     EXPECT_EQ(Crypt(key, cipher, DesDecryptionOrder), plain) << what << ": decrypt";
 }
 
-TEST(DesKnownAnswers, variablePlaintext_bothDirections) {
+TEST(DesKnownAnswers, variablePlaintext_bothDirections)
+{
     const DesKey key = BlockFromHex("0101010101010101");
     for (std::size_t bit = 0; bit < variablePlaintext.size(); ++bit) {
         DesBlock plain{};
         plain[bit / 8] = static_cast<std::uint8_t>(0x80 >> (bit % 8));
-        ExpectBothDirections(key, plain, BlockFromHex(variablePlaintext[bit]), "plaintext bit " + std::to_string(bit + 1));
+        ExpectBothDirections(key, plain, BlockFromHex(variablePlaintext[bit]),
+                             "plaintext bit " + std::to_string(bit + 1));
     }
 }
 
-TEST(DesKnownAnswers, variableKey_bothDirections) {
+TEST(DesKnownAnswers, variableKey_bothDirections)
+{
     for (std::size_t i = 0; i < variableKey.size(); ++i) {
         DesKey key = BlockFromHex("0101010101010101");
         key[i / 7] = static_cast<std::uint8_t>(key[i / 7] | (0x80 >> (i % 7)));
@@ -36,7 +40,8 @@ TEST(DesKnownAnswers, variableKey_bothDirections) {
     }
 }
 
-TEST(DesKnownAnswers, permutationAndSubstitutionTables_bothDirections) {
+TEST(DesKnownAnswers, permutationAndSubstitutionTables_bothDirections)
+{
     for (const KeyPlainCipher &row : permutationOperation)
         ExpectBothDirections(BlockFromHex(row.key), BlockFromHex(row.plain), BlockFromHex(row.cipher), row.key);
     for (const KeyPlainCipher &row : substitutionTable)
@@ -44,7 +49,8 @@ TEST(DesKnownAnswers, permutationAndSubstitutionTables_bothDirections) {
 }
 
 // DES straight from the standard's text, one bit at a time.
-std::uint64_t PlainDes(std::uint64_t key, std::uint64_t block, bool decrypt) {
+std::uint64_t PlainDes(std::uint64_t key, std::uint64_t block, bool decrypt)
+{
     using namespace des_tables;
     const std::uint64_t cd = Permute(key, 64, permutedChoice1);
     std::uint64_t c = cd >> 28, d = cd & 0xFFFFFFF;
@@ -72,32 +78,37 @@ std::uint64_t PlainDes(std::uint64_t key, std::uint64_t block, bool decrypt) {
     return Permute((right << 32) | left, 64, finalPermutation);
 }
 
-std::uint64_t ToWord(const DesBlock &block) {
+std::uint64_t ToWord(const DesBlock &block)
+{
     std::uint64_t word = 0;
     for (auto byte : block)
         word = (word << 8) | byte;
     return word;
 }
 
-TEST(DesBlock, fastTables_matchPlainBitByBitDes) {
+TEST(DesBlock, fastTables_matchPlainBitByBitDes)
+{
     std::mt19937_64 random(7);
     for (int i = 0; i < 2000; ++i) {
         const DesKey key = RandomBlock(random);
         const DesBlock block = RandomBlock(random);
         for (std::uint8_t direction : {DesDecryptionOrder, DesEncryptionOrder})
-            ASSERT_EQ(ToWord(Crypt(key, block, direction)), PlainDes(ToWord(key), ToWord(block), direction == DesDecryptionOrder))
+            ASSERT_EQ(ToWord(Crypt(key, block, direction)),
+                      PlainDes(ToWord(key), ToWord(block), direction == DesDecryptionOrder))
                 << "case " << i;
     }
 }
 
-TEST(DesBlock, anyNonZeroDirection_givesEncryptionOrder) {
+TEST(DesBlock, anyNonZeroDirection_givesEncryptionOrder)
+{
     const DesKey key = BlockFromHex("133457799BBCDFF1");
     const DesBlock plain = BlockFromHex("0123456789ABCDEF");
     for (int direction : {int{DesEncryptionOrder}, 2, 0x80, 0xFF})
         EXPECT_EQ(Crypt(key, plain, static_cast<std::uint8_t>(direction)), BlockFromHex("85E813540F0AB405"));
 }
 
-TEST(DesBlock, parityBits_doNotChangeTheResult) {
+TEST(DesBlock, parityBits_doNotChangeTheResult)
+{
     std::mt19937_64 random(11);
     for (int i = 0; i < 200; ++i) {
         const DesKey key = RandomBlock(random);
@@ -110,7 +121,8 @@ TEST(DesBlock, parityBits_doNotChangeTheResult) {
     }
 }
 
-TEST(DesBlock, agreesWithOpenSsl_onRandomKeysAndBlocks) {
+TEST(DesBlock, agreesWithOpenSsl_onRandomKeysAndBlocks)
+{
     std::mt19937_64 random(2024);
     for (int i = 0; i < 4000; ++i) {
         const DesKey key = RandomBlock(random);
@@ -124,7 +136,8 @@ TEST(DesBlock, agreesWithOpenSsl_onRandomKeysAndBlocks) {
         for (std::uint8_t direction : {DesDecryptionOrder, DesEncryptionOrder}) {
             DES_ecb_encrypt(&in, &expected, &schedule, direction == DesEncryptionOrder ? DES_ENCRYPT : DES_DECRYPT);
             const DesBlock ours = Crypt(key, block, direction);
-            ASSERT_TRUE(std::equal(ours.begin(), ours.end(), expected)) << "case " << i << " direction " << int(direction);
+            ASSERT_TRUE(std::equal(ours.begin(), ours.end(), expected))
+                << "case " << i << " direction " << int(direction);
         }
     }
 }

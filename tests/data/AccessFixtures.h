@@ -28,8 +28,8 @@ inline void writeBytes(const std::filesystem::path &path, const std::vector<unsi
 
 } // namespace orvessa::data::testing
 
-#define ORVESSA_REQUIRE_ACCESS_FIXTURES()                                                      \
-    do {                                                                                       \
-        if (!std::filesystem::exists(::orvessa::data::testing::accessFixture("V2000-test.mdb"))) \
-            GTEST_SKIP() << "no Access fixtures at " ORVESSA_ACCESS_FIXTURE_DIR;               \
+#define ORVESSA_REQUIRE_ACCESS_FIXTURES()                                                                              \
+    do {                                                                                                               \
+        if (!std::filesystem::exists(::orvessa::data::testing::accessFixture("V2000-test.mdb")))                       \
+            GTEST_SKIP() << "no Access fixtures at " ORVESSA_ACCESS_FIXTURE_DIR;                                       \
     } while (false)

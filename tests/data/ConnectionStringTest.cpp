@@ -46,14 +46,14 @@ TEST_P(RefusedStrings, dataSourceOf_reportsBadConnectionString)
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedStrings,
     testing::Values("",
-                    "Data Source=/a.mdb",                                        // no provider
-                    "Provider=SQLOLEDB;Data Source=/a.mdb",                      // unknown provider
+                    "Data Source=/a.mdb",                   // no provider
+                    "Provider=SQLOLEDB;Data Source=/a.mdb", // unknown provider
                     "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/a.mdb",
-                    "Provider=Microsoft.Jet.OLEDB.4.0",                          // no data source
+                    "Provider=Microsoft.Jet.OLEDB.4.0", // no data source
                     "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=",
-                    "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/a.mdb;Mode",  // no '='
+                    "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/a.mdb;Mode", // no '='
                     "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/a.mdb;Password=x",
-                    "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"/a.mdb",     // open quote
+                    "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"/a.mdb", // open quote
                     "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/a.mdb;Persist Security Info=maybe"));
 
 } // namespace

@@ -18,8 +18,7 @@ inline std::filesystem::path editionFixture(const char *name)
 
 inline std::string connectionStringFor(const std::filesystem::path &path)
 {
-    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path.string()
-           + ";Persist Security Info=False";
+    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path.string() + ";Persist Security Info=False";
 }
 
 } // namespace orvessa::data::testing

@@ -42,7 +42,8 @@ bool isUtf8(std::string_view text)
 // change in place.
 class ImageFile {
 public:
-    ImageFile(const char *name, const std::vector<unsigned char> &image) : path_(folder_.path() / name)
+    ImageFile(const char *name, const std::vector<unsigned char> &image)
+        : path_(folder_.path() / name)
     {
         testing::writeBytes(path_, image);
         fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
@@ -62,7 +63,11 @@ private:
 
 // An image opened as the connection opens its file.
 struct OpenImage {
-    OpenImage(const char *name, const std::vector<unsigned char> &image) : file(name, image), held(file.path()), jet(held) {}
+    OpenImage(const char *name, const std::vector<unsigned char> &image)
+        : file(name, image)
+        , held(file.path())
+        , jet(held)
+    {}
     ImageFile file;
     HeldFile held;
     JetFile jet;
@@ -123,7 +128,7 @@ TEST(JetFile, accessTable_readsColumnsTypesAndRowsInOrder)
 {
     ORVESSA_REQUIRE_ACCESS_FIXTURES();
     OpenImage file("V2000-test.mdb", readBytes(accessFixture("V2000-test.mdb")));
-    const WorkingTable table = file.jet.readTable("table1");  // names match in any case
+    const WorkingTable table = file.jet.readTable("table1"); // names match in any case
     EXPECT_EQ(table.name(), "Table1");
     std::vector<std::string> names, types;
     for (const WorkingColumn &column : table.columns()) {
@@ -131,8 +136,8 @@ TEST(JetFile, accessTable_readsColumnsTypesAndRowsInOrder)
         types.push_back(column.declaredType);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G", "H", "I"}));
-    EXPECT_EQ(types, (std::vector<std::string>{"TEXT(50)", "TEXT(100)", "BYTE", "SMALLINT", "INTEGER",
-                                               "DOUBLE", "DATETIME", "CURRENCY", "BOOLEAN"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"TEXT(50)", "TEXT(100)", "BYTE", "SMALLINT", "INTEGER", "DOUBLE",
+                                               "DATETIME", "CURRENCY", "BOOLEAN"}));
     ASSERT_EQ(table.rowCount(), 2u);
     EXPECT_EQ(textAt(table, 0, 0), "abcdefg");
     EXPECT_EQ(textAt(table, 0, 1), "hijklmnop");
@@ -175,8 +180,8 @@ TEST(JetFile, otherKindsOfFile_areNotJet4)
     std::copy_n("Standard ACE DB", 15, ace.begin() + 4);
     const std::string text = "Provider=Microsoft.Jet.OLEDB.4.0;\n";
     const std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    for (const auto &image : {std::vector<unsigned char>{}, std::vector<unsigned char>(text.begin(), text.end()),
-                              png, std::vector<unsigned char>(8192, 0), jet3, ace}) {
+    for (const auto &image : {std::vector<unsigned char>{}, std::vector<unsigned char>(text.begin(), text.end()), png,
+                              std::vector<unsigned char>(8192, 0), jet3, ace}) {
         try {
             const OpenImage file("other", image);
             ADD_FAILURE() << "opened a file of another kind";

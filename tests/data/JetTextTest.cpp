@@ -29,7 +29,7 @@ TEST(JetText, compressedForm_switchesAtZeroBytes)
 TEST(JetText, compressedForm_longRunsWithLatin1)
 {
     std::vector<unsigned char> bytes = {0xFF, 0xFE};
-    const std::string run = "E02A0A96B4218B58";  // hexadecimal content, as stored
+    const std::string run = "E02A0A96B4218B58"; // hexadecimal content, as stored
     bytes.insert(bytes.end(), run.begin(), run.end());
     bytes.insert(bytes.end(), {0xE9, 'g', 'u', 0x00, 0x08, 0x54, 0x00, 'x'});
     EXPECT_EQ(decode(bytes), run + "égu合x");
@@ -38,8 +38,9 @@ TEST(JetText, compressedForm_longRunsWithLatin1)
 TEST(JetText, surrogatePairs_becomeOneCharacter)
 {
     EXPECT_EQ(decode({0x3D, 0xD8, 0x00, 0xDE}), "\xF0\x9F\x98\x80");
-    EXPECT_EQ(decode({0x3D, 0xD8, 'a', 0x00}), "\xEF\xBF\xBD" "a");  // lone high surrogate
-    EXPECT_EQ(decode({0x00, 0xDE}), "\xEF\xBF\xBD");                // lone low surrogate
+    EXPECT_EQ(decode({0x3D, 0xD8, 'a', 0x00}), "\xEF\xBF\xBD"
+                                               "a"); // lone high surrogate
+    EXPECT_EQ(decode({0x00, 0xDE}), "\xEF\xBF\xBD"); // lone low surrogate
 }
 
 // The text is written straight into the working copy's store, into room of
@@ -47,12 +48,12 @@ TEST(JetText, surrogatePairs_becomeOneCharacter)
 TEST(JetText, growingForms_stayWithinTheRoomGiven)
 {
     std::vector<unsigned char> compressedHigh = {0xFF, 0xFE};
-    compressedHigh.insert(compressedHigh.end(), 300, 0xE9);  // é: one byte to two
+    compressedHigh.insert(compressedHigh.end(), 300, 0xE9); // é: one byte to two
     std::vector<unsigned char> loneSurrogates;
     for (int i = 0; i < 150; ++i)
-        loneSurrogates.insert(loneSurrogates.end(), {0x00, 0xDC});  // two bytes to three
+        loneSurrogates.insert(loneSurrogates.end(), {0x00, 0xDC}); // two bytes to three
     std::vector<unsigned char> danglingHigh = {0x3D, 0xD8};
-    const std::vector<unsigned char> cjk(400, 0x61);  // 200 × U+6161, two bytes to three
+    const std::vector<unsigned char> cjk(400, 0x61); // 200 × U+6161, two bytes to three
     for (const auto &bytes : {compressedHigh, loneSurrogates, danglingHigh, cjk}) {
         const std::size_t room = maxUtf8Size(bytes.size());
         std::string out(room + 16, '#');

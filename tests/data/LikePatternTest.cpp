@@ -27,6 +27,7 @@ TEST_P(LikeCases, matches_followsLikeRules)
 
 const std::string kLongKeyword(10000, 'k');
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, LikeCases,
     testing::Values(
@@ -86,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         // long keywords
         LikeCase{"%" + kLongKeyword + "%", "k", false},
         LikeCase{"%" + kLongKeyword + "%", "x" + kLongKeyword + "y", true}));
+// clang-format on
 
 TEST(LikePattern, escape_makesWildcardsLiteral)
 {
@@ -110,13 +112,15 @@ TEST(LikePattern, matchesFolded_takesValueAsFolded)
 {
     const LikePattern pattern("%HEGU%");
     EXPECT_TRUE(pattern.matchesFolded("合谷 hegu"));
-    EXPECT_FALSE(pattern.matchesFolded("合谷 Hégǔ"));  // not folded: no match
+    EXPECT_FALSE(pattern.matchesFolded("合谷 Hégǔ")); // not folded: no match
 }
 
 TEST(LikePattern, invalidUtf8_matchesBytewise)
 {
-    EXPECT_TRUE(LikePattern("%\xFF%").matches("a\xFF" "b"));
-    EXPECT_TRUE(LikePattern("a_b").matches("a\xFF" "b"));
+    EXPECT_TRUE(LikePattern("%\xFF%").matches("a\xFF"
+                                              "b"));
+    EXPECT_TRUE(LikePattern("a_b").matches("a\xFF"
+                                           "b"));
 }
 
 } // namespace

@@ -81,14 +81,14 @@ protected:
     Query query{connection};
 };
 
-const std::vector<std::string> kSmallTitles = {"合谷 Hégǔ",     "足三里 Zúsānlǐ", "内关 Nèiguān",
-                                               "百会 Bǎihuì",   "关元 Guānyuán",  "印堂 Yìntáng"};
+const std::vector<std::string> kSmallTitles = {"合谷 Hégǔ",   "足三里 Zúsānlǐ", "内关 Nèiguān",
+                                               "百会 Bǎihuì", "关元 Guānyuán",  "印堂 Yìntáng"};
 const std::vector<std::string> kColumnNames = {"编号", "标题", "内容1", "内容2", "图片"};
 
 TEST_F(QueryOn, open_listQuery_givesColumnsAndRowsInOrder)
 {
     connectTo("small.mdb");
-    EXPECT_FALSE(connection.connected());  // opens with the first query
+    EXPECT_FALSE(connection.connected()); // opens with the first query
     for (const char *text : {kListQuery, kAllColumns}) {
         setText(query, text);
         query.open();
@@ -104,7 +104,7 @@ TEST_F(QueryOn, open_listQuery_givesColumnsAndRowsInOrder)
     }
     setText(query, "Select 图片, 标题 from data");
     query.open();
-    EXPECT_EQ(fieldNames(query), (std::vector<std::string>{"图片", "标题"}));  // rebuilt at open
+    EXPECT_EQ(fieldNames(query), (std::vector<std::string>{"图片", "标题"})); // rebuilt at open
 }
 
 TEST_F(QueryOn, open_emptyTable_isAtEndOfData)
@@ -140,7 +140,7 @@ TEST_F(QueryOn, moveBy_staysPutAtEitherEnd)
     EXPECT_EQ(query.currentRow(), 5);
     query.moveBy(-1);
     EXPECT_EQ(query.currentRow(), 4);
-    EXPECT_EQ(moves, (std::vector<int>{1, 2, 3, 4, 5, 4}));  // only real moves are told
+    EXPECT_EQ(moves, (std::vector<int>{1, 2, 3, 4, 5, 4})); // only real moves are told
 }
 
 TEST_F(QueryOn, nullFields_readAsEmptyText)
@@ -152,7 +152,7 @@ TEST_F(QueryOn, nullFields_readAsEmptyText)
     for (int field = 1; field <= 4; ++field) {
         EXPECT_EQ(query.value(0, field), std::nullopt);
         EXPECT_EQ(query.fieldAsText(field), "");
-        EXPECT_EQ(query.value(1, field), std::optional<std::string>(""));  // empty, not NULL
+        EXPECT_EQ(query.value(1, field), std::optional<std::string>("")); // empty, not NULL
     }
     EXPECT_EQ(column(query, 1), (std::vector<std::string>{"NULL", "", "空值 Kōngzhí", "NULL", "空 Kōng"}));
     EXPECT_EQ(column(query, 4), (std::vector<std::string>{"NULL", "", "NULL", "", "NU5.jpg"}));
@@ -176,7 +176,7 @@ struct SearchCase {
     const char *text;
     int parameters;
     std::string pattern;
-    std::vector<std::string> numbers;  // 编号 of the rows found, in order
+    std::vector<std::string> numbers; // 编号 of the rows found, in order
 };
 
 class Searches : public QueryOn, public ::testing::WithParamInterface<SearchCase> {};
@@ -187,24 +187,22 @@ TEST_P(Searches, searchQuery_findsRowsInTableOrder)
     openSearch(GetParam().text, GetParam().pattern, GetParam().parameters);
     EXPECT_EQ(column(query, 0), GetParam().numbers);
     EXPECT_EQ(query.eof(), GetParam().numbers.empty());
-    EXPECT_EQ(query.text(), GetParam().text);  // the keyword never enters the text
+    EXPECT_EQ(query.text(), GetParam().text); // the keyword never enters the text
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Searches,
-    ::testing::Values(
-        SearchCase{kExactSearch, 1, "%合谷%", {"1"}},
-        SearchCase{kExactSearch, 1, "%hegu%", {"1"}},
-        SearchCase{kExactSearch, 1, "%ＨＥＧＵ%", {"1"}},
-        SearchCase{kExactSearch, 1, "%guan%", {"3", "5"}},
-        SearchCase{kExactSearch, 1, "%%", {"1", "2", "3", "4", "5", "6"}},
-        SearchCase{kExactSearch, 1, "%头痛%", {}},
-        SearchCase{kFuzzySearch, 2, "%头痛%", {"1", "3", "4", "6"}},  // 3: 偏头痛
-        SearchCase{kFuzzySearch, 2, "%合%", {"1"}},
-        SearchCase{kExactSearch, 1, "%'%", {}},
-        SearchCase{kExactSearch, 1, "%'; drop table data; --%", {}},
-        SearchCase{kExactSearch, 1, "%" + std::string(10000, 'x') + "%", {}},
-        SearchCase{kExactSearch, 1, "%_ _%", {"1", "2", "3", "4", "5", "6"}}));
+INSTANTIATE_TEST_SUITE_P(Table, Searches,
+                         ::testing::Values(SearchCase{kExactSearch, 1, "%合谷%", {"1"}},
+                                           SearchCase{kExactSearch, 1, "%hegu%", {"1"}},
+                                           SearchCase{kExactSearch, 1, "%ＨＥＧＵ%", {"1"}},
+                                           SearchCase{kExactSearch, 1, "%guan%", {"3", "5"}},
+                                           SearchCase{kExactSearch, 1, "%%", {"1", "2", "3", "4", "5", "6"}},
+                                           SearchCase{kExactSearch, 1, "%头痛%", {}},
+                                           SearchCase{kFuzzySearch, 2, "%头痛%", {"1", "3", "4", "6"}}, // 3: 偏头痛
+                                           SearchCase{kFuzzySearch, 2, "%合%", {"1"}},
+                                           SearchCase{kExactSearch, 1, "%'%", {}},
+                                           SearchCase{kExactSearch, 1, "%'; drop table data; --%", {}},
+                                           SearchCase{kExactSearch, 1, "%" + std::string(10000, 'x') + "%", {}},
+                                           SearchCase{kExactSearch, 1, "%_ _%", {"1", "2", "3", "4", "5", "6"}}));
 
 TEST_F(QueryOn, search_onNulls_neverMatchesNull)
 {
@@ -220,11 +218,11 @@ TEST_F(QueryOn, parameters_mustMatchThePlaceholders)
     connectTo("small.mdb");
     setText(query, kFuzzySearch);
     query.setParameter(0, "%合%");
-    EXPECT_EQ(failureOf([&] { query.open(); }), Error::Kind::BadQuery);  // second one unset
+    EXPECT_EQ(failureOf([&] { query.open(); }), Error::Kind::BadQuery); // second one unset
     query.setParameter(1, "%合%");
     query.setParameter(2, "%合%");
-    EXPECT_EQ(failureOf([&] { query.open(); }), Error::Kind::BadQuery);  // no third `?`
-    setText(query, kFuzzySearch);  // clearing the text clears the parameters
+    EXPECT_EQ(failureOf([&] { query.open(); }), Error::Kind::BadQuery); // no third `?`
+    setText(query, kFuzzySearch);                                       // clearing the text clears the parameters
     EXPECT_EQ(failureOf([&] { query.open(); }), Error::Kind::BadQuery);
     EXPECT_FALSE(query.isOpen());
 }
@@ -244,9 +242,9 @@ TEST_F(QueryOn, closedQuery_refusesEveryReading)
 {
     connectTo("small.mdb");
     const std::vector<std::function<void()>> readings = {
-        [&] { query.recordCount(); },   [&] { query.eof(); },          [&] { query.fieldCount(); },
-        [&] { query.fieldName(0); },     [&] { query.currentRow(); },   [&] { query.moveBy(1); },
-        [&] { query.setCurrentRow(0); }, [&] { query.fieldAsText(0); }, [&] { query.value(0, 0); },
+        [&] { query.recordCount(); },      [&] { query.eof(); },          [&] { query.fieldCount(); },
+        [&] { query.fieldName(0); },       [&] { query.currentRow(); },   [&] { query.moveBy(1); },
+        [&] { query.setCurrentRow(0); },   [&] { query.fieldAsText(0); }, [&] { query.value(0, 0); },
         [&] { query.setValue(0, 1, "x"); }};
     for (const auto &reading : readings)
         EXPECT_EQ(failureOf(reading), Error::Kind::QueryClosed);
@@ -288,13 +286,13 @@ TEST_F(QueryOn, editsPosted_changeTheWorkingCopyOnly)
     EXPECT_EQ(query.fieldAsText(1), "合谷 Edited");
     EXPECT_EQ(failureOf([&] { query.setValue(0, 0, "not a number"); }), Error::Kind::BadValue);
 
-    openSearch(kExactSearch, "%EDITED%", 1);  // later queries see the edit, folded
+    openSearch(kExactSearch, "%EDITED%", 1); // later queries see the edit, folded
     EXPECT_EQ(column(query, 0), std::vector<std::string>{"1"});
     setText(query, kAllColumns);
     query.open();
     EXPECT_EQ(query.value(1, 4), std::nullopt);
 
-    connection.close();  // the file never changed
+    connection.close(); // the file never changed
     query.open();
     EXPECT_EQ(query.fieldAsText(1), "合谷 Hégǔ");
     EXPECT_EQ(query.value(1, 4), std::optional<std::string>("ST36.jpg"));
@@ -321,16 +319,18 @@ TEST_F(QueryOn, edits_onRowsWithNullAndEmptyTexts_landOnTheirRows)
     connectTo("nulls.mdb");
     setText(query, kListQuery);
     query.open();
-    query.setValue(0, 1, "一 Yī");       // NULL title
-    query.setValue(1, 1, "二 Èr");       // empty title
-    query.setValue(3, 4, "NU4.jpg");     // empty picture
-    query.setValue(2, 4, std::nullopt);  // NULL stays NULL
-    query.setValue(1, 2, std::nullopt);  // empty becomes NULL
+    query.setValue(0, 1, "一 Yī");      // NULL title
+    query.setValue(1, 1, "二 Èr");      // empty title
+    query.setValue(3, 4, "NU4.jpg");    // empty picture
+    query.setValue(2, 4, std::nullopt); // NULL stays NULL
+    query.setValue(1, 2, std::nullopt); // empty becomes NULL
     EXPECT_EQ(query.value(0, 1), std::optional<std::string>("一 Yī"));
     EXPECT_EQ(freshColumn(connection, kListQuery, 1),
               (std::vector<std::string>{"一 Yī", "二 Èr", "空值 Kōngzhí", "NULL", "空 Kōng"}));
-    EXPECT_EQ(freshColumn(connection, kListQuery, 2), (std::vector<std::string>{"NULL", "NULL", "NULL", "【主治】空。", ""}));
-    EXPECT_EQ(freshColumn(connection, kListQuery, 4), (std::vector<std::string>{"NULL", "", "NULL", "NU4.jpg", "NU5.jpg"}));
+    EXPECT_EQ(freshColumn(connection, kListQuery, 2),
+              (std::vector<std::string>{"NULL", "NULL", "NULL", "【主治】空。", ""}));
+    EXPECT_EQ(freshColumn(connection, kListQuery, 4),
+              (std::vector<std::string>{"NULL", "", "NULL", "NU4.jpg", "NU5.jpg"}));
 }
 
 TEST_F(QueryOn, edits_onAQueryOfNumbersOnly_landOnTheirRows)
@@ -347,7 +347,7 @@ TEST_F(QueryOn, edits_onAQueryOfNumbersOnly_landOnTheirRows)
 TEST_F(QueryOn, edits_onASearchResult_landOnTheRowsFound)
 {
     connectTo("small.mdb");
-    openSearch(kExactSearch, "%guan%", 1);  // 内关 (3) and 关元 (5)
+    openSearch(kExactSearch, "%guan%", 1); // 内关 (3) and 关元 (5)
     ASSERT_EQ(column(query, 0), (std::vector<std::string>{"3", "5"}));
     query.setValue(1, 1, "关元 Edited");
     query.setValue(0, 4, "PC6.png");
@@ -369,16 +369,12 @@ TEST_F(QueryOn, edits_onASearchResult_landOnTheRowsFound)
 TEST_F(QueryOn, edits_whereRowsDoNotStandForOneRowEach_areRefused)
 {
     connectTo("small.mdb");
-    for (const char *text : {"Select 标题 from data order by 编号 desc",
-                             "Select 标题 from data order by length(标题)",
-                             "Select distinct 标题 from data",
-                             "Select 标题 from data group by 标题",
-                             "Select max(编号), 标题 from data",
-                             "Select a.标题 from data a, data b where a.编号 = b.编号",
-                             "Select 标题 from (select * from data)",
-                             "Select 标题 from data where 编号 in (select 编号 from data)",
-                             "Select 标题 from data union all select 标题 from data",
-                             "Select 标题, row_number() over () from data"}) {
+    for (const char *text :
+         {"Select 标题 from data order by 编号 desc", "Select 标题 from data order by length(标题)",
+          "Select distinct 标题 from data", "Select 标题 from data group by 标题", "Select max(编号), 标题 from data",
+          "Select a.标题 from data a, data b where a.编号 = b.编号", "Select 标题 from (select * from data)",
+          "Select 标题 from data where 编号 in (select 编号 from data)",
+          "Select 标题 from data union all select 标题 from data", "Select 标题, row_number() over () from data"}) {
         setText(query, text);
         query.open();
         ASSERT_GT(query.recordCount(), 0) << text;
@@ -393,7 +389,7 @@ TEST_F(QueryOn, edits_whereRowsDoNotStandForOneRowEach_areRefused)
 TEST_F(QueryOn, closeConnection_closesQueryAndReleasesFile)
 {
     const TemporaryFolder folder;
-    const auto path = folder.path() / "我的 数据" / "_.dll";  // blanks and Chinese characters
+    const auto path = folder.path() / "我的 数据" / "_.dll"; // blanks and Chinese characters
     std::filesystem::create_directories(path.parent_path());
     std::filesystem::copy_file(editionFixture("small.mdb"), path);
     connection.setConnectionString(connectionStringFor(path));
@@ -404,11 +400,11 @@ TEST_F(QueryOn, closeConnection_closesQueryAndReleasesFile)
 
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);  // in use while connected
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0); // in use while connected
     connection.close();
     EXPECT_FALSE(query.isOpen());
     EXPECT_FALSE(connection.connected());
-    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // released
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0); // released
     ::close(fd);
 }
 
@@ -442,7 +438,10 @@ struct OpenFailure {
     Error::Kind kind;
 };
 
-void PrintTo(const OpenFailure &f, std::ostream *os) { *os << f.name; }
+void PrintTo(const OpenFailure &f, std::ostream *os)
+{
+    *os << f.name;
+}
 
 class OpenFailures : public QueryOn, public ::testing::WithParamInterface<OpenFailure> {};
 
@@ -481,8 +480,7 @@ std::vector<unsigned char> smallCutTo(std::size_t size)
 INSTANTIATE_TEST_SUITE_P(
     Table, OpenFailures,
     ::testing::Values(
-        OpenFailure{"missingFile",
-                    [](const auto &folder) { return connectionStringFor(folder / "none.mdb"); },
+        OpenFailure{"missingFile", [](const auto &folder) { return connectionStringFor(folder / "none.mdb"); },
                     Error::Kind::MissingFile},
         OpenFailure{"folder", [](const auto &folder) { return connectionStringFor(folder); },
                     Error::Kind::UnreadableFile},
@@ -492,14 +490,12 @@ INSTANTIATE_TEST_SUITE_P(
                         return withFile(folder, {text.begin(), text.end()});
                     },
                     Error::Kind::NotJet4},
-        OpenFailure{"emptyFile", [](const auto &folder) { return withFile(folder, {}); },
-                    Error::Kind::NotJet4},
+        OpenFailure{"emptyFile", [](const auto &folder) { return withFile(folder, {}); }, Error::Kind::NotJet4},
         OpenFailure{"truncatedMidPage", [](const auto &folder) { return withFile(folder, smallCutTo(50000)); },
                     Error::Kind::Damaged},
         OpenFailure{"truncatedAtPage", [](const auto &folder) { return withFile(folder, smallCutTo(8 * 4096)); },
                     Error::Kind::Damaged},
-        OpenFailure{"unknownProvider",
-                    [](const auto &) { return std::string("Provider=SQLOLEDB;Data Source=/x.mdb"); },
+        OpenFailure{"unknownProvider", [](const auto &) { return std::string("Provider=SQLOLEDB;Data Source=/x.mdb"); },
                     Error::Kind::BadConnectionString}));
 
 TEST_F(QueryOn, foreignAccessDatabase_hasNoDataTable)

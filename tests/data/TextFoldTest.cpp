@@ -23,36 +23,30 @@ TEST_P(TextFoldCases, folded_givesExpected)
     EXPECT_EQ(folded(GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TextFoldCases,
-    testing::Values(
-        FoldCase{"", ""},
-        FoldCase{"ABC xyz 123", "abc xyz 123"},
-        FoldCase{"合谷 Hégǔ", "合谷 hegu"},
-        FoldCase{"lǜ Lǚ LǗ lǘ", "lu lu lu lu"},
-        FoldCase{"Ａｂ１％＿", "ab1%_"},
-        FoldCase{"合\u3000谷", "合 谷"},
-        FoldCase{"e\u0301", "e"},                 // decomposed form
-        FoldCase{"ẞ Σς ΑΒΓ", "ß σσ αβγ"},          // simple folding: no "ss"
-        FoldCase{"ДЖ Ǆ", "дж ǆ"},
-        FoldCase{"Ⱥ", "ⱥ"},                         // grows from two bytes to three
-        FoldCase{"Å", "a"},                         // U+212B ANGSTROM SIGN
-        FoldCase{"Łódź Ørsted", "lodz orsted"},
-        FoldCase{"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"}, // Deseret: outside the BMP
-        FoldCase{"穴位，编号", "穴位,编号"},
-        FoldCase{"頭痛 魚際 足三裏", "头痛 鱼际 足三里"},
-        FoldCase{"乾", "干"},                       // the first of OpenCC's targets
-        FoldCase{"薴", "苎"},                       // 薴 -> 苧 -> 苎, followed to the end
-        FoldCase{"合谷 百会", "合谷 百会"},         // no traditional form: unchanged
-        FoldCase{"䂎", "䂎"},                       // its simplified form lies outside the BMP
-        FoldCase{"𨋢", "䢂"},                       // from outside the BMP (U+282E2) to inside (U+4882)
-        FoldCase{"HÉ頭", "he头"}));
+INSTANTIATE_TEST_SUITE_P(Table, TextFoldCases,
+                         testing::Values(FoldCase{"", ""}, FoldCase{"ABC xyz 123", "abc xyz 123"},
+                                         FoldCase{"合谷 Hégǔ", "合谷 hegu"}, FoldCase{"lǜ Lǚ LǗ lǘ", "lu lu lu lu"},
+                                         FoldCase{"Ａｂ１％＿", "ab1%_"}, FoldCase{"合\u3000谷", "合 谷"},
+                                         FoldCase{"e\u0301", "e"},                     // decomposed form
+                                         FoldCase{"ẞ Σς ΑΒΓ", "ß σσ αβγ"},             // simple folding: no "ss"
+                                         FoldCase{"ДЖ Ǆ", "дж ǆ"}, FoldCase{"Ⱥ", "ⱥ"}, // grows from two bytes to three
+                                         FoldCase{"Å", "a"},                           // U+212B ANGSTROM SIGN
+                                         FoldCase{"Łódź Ørsted", "lodz orsted"},
+                                         FoldCase{"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"}, // Deseret: outside the BMP
+                                         FoldCase{"穴位，编号", "穴位,编号"},
+                                         FoldCase{"頭痛 魚際 足三裏", "头痛 鱼际 足三里"},
+                                         FoldCase{"乾", "干"},               // the first of OpenCC's targets
+                                         FoldCase{"薴", "苎"},               // 薴 -> 苧 -> 苎, followed to the end
+                                         FoldCase{"合谷 百会", "合谷 百会"}, // no traditional form: unchanged
+                                         FoldCase{"䂎", "䂎"},               // its simplified form lies outside the BMP
+                                         FoldCase{"𨋢", "䢂"}, // from outside the BMP (U+282E2) to inside (U+4882)
+                                         FoldCase{"HÉ頭", "he头"}));
 
 TEST(TextFold, invalidBytes_keptAsTheyStand)
 {
-    const std::string bad = "A\xFF\xC3\xE4\xBD";  // stray byte, cut sequences
+    const std::string bad = "A\xFF\xC3\xE4\xBD"; // stray byte, cut sequences
     EXPECT_EQ(folded(bad), "a\xFF\xC3\xE4\xBD");
-    EXPECT_EQ(folded("\xED\xA0\x80"), "\xED\xA0\x80");  // an encoded surrogate is no character
+    EXPECT_EQ(folded("\xED\xA0\x80"), "\xED\xA0\x80"); // an encoded surrogate is no character
 }
 
 TEST(TextFold, foldingTwice_changesNothing)
@@ -71,10 +65,14 @@ char32_t decodeUtf8(const std::string &character)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(character[i]); };
     switch (character.size()) {
-    case 1: return byte(0);
-    case 2: return (byte(0) & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
-    case 3: return (byte(0) & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
-    default: return (byte(0) & 0x07u) << 18 | (byte(1) & 0x3Fu) << 12 | (byte(2) & 0x3Fu) << 6 | (byte(3) & 0x3Fu);
+    case 1:
+        return byte(0);
+    case 2:
+        return (byte(0) & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
+    case 3:
+        return (byte(0) & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
+    default:
+        return (byte(0) & 0x07u) << 18 | (byte(1) & 0x3Fu) << 12 | (byte(2) & 0x3Fu) << 6 | (byte(3) & 0x3Fu);
     }
 }
 
@@ -85,8 +83,9 @@ TEST(TextFold, traditionalCharacters_foldAsOpenCCsDictionarySays)
 {
     const std::string tool = ORVESSA_OPENCC_DICT;
     ASSERT_FALSE(tool.empty()) << "opencc_dict not found: scripts/setup.sh installs Debian's opencc";
-    const auto text = std::filesystem::temp_directory_path()
-                      / ("orvessa-TSCharacters-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
+    const auto text =
+        std::filesystem::temp_directory_path()
+        / ("orvessa-TSCharacters-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
     const std::string command = "\"" + tool + "\" -i \"" ORVESSA_OPENCC_TS_CHARACTERS "\" -o \"" + text.string()
                                 + "\" -f ocd2 -t text >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -133,7 +132,7 @@ TEST(TextFold, utf8CharLength_countsWholeCharacters)
     EXPECT_EQ(utf8CharLength("é"), 2u);
     EXPECT_EQ(utf8CharLength("谷"), 3u);
     EXPECT_EQ(utf8CharLength("\xF0\x9F\x98\x80"), 4u);
-    EXPECT_EQ(utf8CharLength("\xE8\xB0"), 1u);  // cut short
+    EXPECT_EQ(utf8CharLength("\xE8\xB0"), 1u); // cut short
 }
 
 } // namespace

@@ -15,8 +15,7 @@ namespace {
 
 WorkingTable makeTable(const std::vector<std::optional<std::string>> &titles)
 {
-    WorkingTable table("data", {{"编号", "INTEGER", ValueType::Integer},
-                                {"标题", "TEXT(50)", ValueType::Text}});
+    WorkingTable table("data", {{"编号", "INTEGER", ValueType::Integer}, {"标题", "TEXT(50)", ValueType::Text}});
     for (std::size_t i = 0; i < titles.size(); ++i) {
         const std::size_t row = table.addRow();
         table.setInteger(row, 0, static_cast<std::int64_t>(i + 1));
@@ -46,15 +45,15 @@ struct SqlLikeCase {
 class SqlLikeCases : public testing::TestWithParam<SqlLikeCase> {};
 
 const std::vector<std::optional<std::string>> kTitles = {
-    "合谷 Hégǔ",            // 1
-    "曲池 Qūchí",           // 2
-    std::nullopt,           // 3
-    "",                     // 4
-    "足三里 Zúsānlǐ",       // 5
-    "it's 50% off_",        // 6
-    "ＡＢＣ 全角",          // 7
+    "合谷 Hégǔ",               // 1
+    "曲池 Qūchí",              // 2
+    std::nullopt,              // 3
+    "",                        // 4
+    "足三里 Zúsānlǐ",          // 5
+    "it's 50% off_",           // 6
+    "ＡＢＣ 全角",             // 7
     "x'; drop table data; --", // 8
-    "律 lǜ",                // 9
+    "律 lǜ",                   // 9
 };
 
 TEST_P(SqlLikeCases, whereLike_findsRowsInOrder)
@@ -63,6 +62,7 @@ TEST_P(SqlLikeCases, whereLike_findsRowsInOrder)
     EXPECT_EQ(search(db, GetParam().pattern), GetParam().found) << GetParam().pattern;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, SqlLikeCases,
     testing::Values(SqlLikeCase{"%谷%", {1}},
@@ -81,11 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                     SqlLikeCase{"'; drop table data; --", {}},
                     SqlLikeCase{"__ %", {1, 2}},
                     SqlLikeCase{"%" + std::string(10000, 'x') + "%", {}}));
+// clang-format on
 
 TEST(WorkingDatabase, fuzzyQuery_comparesBothColumnsWithOnePattern)
 {
-    WorkingTable table("data", {{"标题", "TEXT(50)", ValueType::Text},
-                                {"内容1", "MEMO", ValueType::Text}});
+    WorkingTable table("data", {{"标题", "TEXT(50)", ValueType::Text}, {"内容1", "MEMO", ValueType::Text}});
     for (const auto &[title, text] : std::vector<std::pair<std::string, std::string>>{
              {"合谷", "手阳明大肠经"}, {"曲池", "合穴"}, {"太冲", "足厥阴肝经"}}) {
         const std::size_t row = table.addRow();

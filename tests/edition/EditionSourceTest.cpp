@@ -24,14 +24,15 @@ std::vector<SourceEntry> ReadAll(const std::filesystem::path &path, const std::s
 TEST(EditionSource, fields_unescaped_nullAndEmptyKeptApart)
 {
     TemporaryFolder folder;
-    const auto entries = ReadAll(folder / "s.tsv", std::string(EditionSourceHeader) +
-                                                       "\n7\ta\\tb\\nc\\\\d\t\\N\t\\\\N\t\n-3\t\\N\t\\n\tx<br>\\r\\ny\tx.gif\n");
+    const auto entries =
+        ReadAll(folder / "s.tsv", std::string(EditionSourceHeader)
+                                      + "\n7\ta\\tb\\nc\\\\d\t\\N\t\\\\N\t\n-3\t\\N\t\\n\tx<br>\\r\\ny\tx.gif\n");
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].line, 2u);
     EXPECT_EQ(entries[0].number, 7);
     EXPECT_EQ(entries[0].title, "a\tb\nc\\d");
     EXPECT_EQ(entries[0].summary, std::nullopt);
-    EXPECT_EQ(entries[0].content, "\\N");  // an escaped backslash, then N: text, not NULL
+    EXPECT_EQ(entries[0].content, "\\N"); // an escaped backslash, then N: text, not NULL
     EXPECT_EQ(entries[0].picture, "");
     EXPECT_EQ(entries[1].number, -3);
     EXPECT_EQ(entries[1].title, std::nullopt);
@@ -43,8 +44,8 @@ TEST(EditionSource, fields_unescaped_nullAndEmptyKeptApart)
 TEST(EditionSource, windowsLineEndingsAndByteOrderMark_areAccepted)
 {
     TemporaryFolder folder;
-    const auto entries =
-        ReadAll(folder / "s.tsv", "\xEF\xBB\xBF" + std::string(EditionSourceHeader) + "\r\n1\t合谷 Hégǔ\t\t\tLI4.jpg\r\n");
+    const auto entries = ReadAll(folder / "s.tsv", "\xEF\xBB\xBF" + std::string(EditionSourceHeader)
+                                                       + "\r\n1\t合谷 Hégǔ\t\t\tLI4.jpg\r\n");
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].picture, "LI4.jpg");
 }
@@ -71,8 +72,8 @@ TEST(EditionSource, lineOverTheLimit_isAnErrorNamingFileAndLine)
 {
     TemporaryFolder folder;
     const auto path = folder / "s.tsv";
-    std::ofstream(path, std::ios::binary) << EditionSourceHeader << "\n1\tab\t\t\t\n2\t" << std::string(100, 'x')
-                                          << "\t\t\t\n";
+    std::ofstream(path, std::ios::binary)
+        << EditionSourceHeader << "\n1\tab\t\t\t\n2\t" << std::string(100, 'x') << "\t\t\t\n";
     EditionSourceReader reader(path, 64);
     EXPECT_TRUE(reader.Next());
     try {
@@ -87,7 +88,7 @@ TEST(EditionSource, lineAtTheLimit_isRead)
 {
     TemporaryFolder folder;
     const auto path = folder / "s.tsv";
-    const std::string line = "1\t\t" + std::string(59, 'x') + "\t\t";  // 64 bytes
+    const std::string line = "1\t\t" + std::string(59, 'x') + "\t\t"; // 64 bytes
     std::ofstream(path, std::ios::binary) << EditionSourceHeader << "\n" << line << "\n";
     EditionSourceReader reader(path, 64);
     const auto entry = reader.Next();

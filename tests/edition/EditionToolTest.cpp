@@ -121,8 +121,8 @@ TEST_F(EditionTool, build_isReproducible_givenSourceDateEpoch)
 {
     WriteText(source, std::string(Header) + "1\t合谷 Hégǔ\t\t" + PlainContent + "\tLI4.jpg\n");
     const auto again = folder / "again.mdb";
-    const std::string build = "SOURCE_DATE_EPOCH=1700000000 " + peers::Quoted(ORVESSA_EDITION_TOOL) + " build " +
-                              peers::Quoted(source) + " ";
+    const std::string build =
+        "SOURCE_DATE_EPOCH=1700000000 " + peers::Quoted(ORVESSA_EDITION_TOOL) + " build " + peers::Quoted(source) + " ";
     ASSERT_EQ(peers::Run(build + peers::Quoted(out)).exitCode, 0);
     ASSERT_EQ(peers::Run(build + peers::Quoted(again)).exitCode, 0);
     EXPECT_EQ(ReadBytes(out), ReadBytes(again));
@@ -138,15 +138,16 @@ TEST_F(EditionTool, synth_writesEntriesOfTheShippedShape)
         EXPECT_EQ(rows[i][0], std::to_string(i + 1));
         EXPECT_NE(rows[i][1].find(' '), std::string::npos);
         EXPECT_TRUE(rows[i][2].starts_with("【主治】"));
-        EXPECT_GT(rows[i][3].size(), 4000u);  // a few KB enciphered
-        EXPECT_TRUE(DecryptHexText(rows[i][3], orvessa::settings::ContentKey).starts_with("\xA1\xBE\xD1\xA8\xC3\xFB\xA1\xBF"))
+        EXPECT_GT(rows[i][3].size(), 4000u); // a few KB enciphered
+        EXPECT_TRUE(
+            DecryptHexText(rows[i][3], orvessa::settings::ContentKey).starts_with("\xA1\xBE\xD1\xA8\xC3\xFB\xA1\xBF"))
             << "【穴名】 in code page 936";
     }
 }
 
 struct SourceErrorCase {
     const char *what;
-    std::string lines;  // after the header
+    std::string lines; // after the header
     std::vector<std::string> mentions;
 };
 

@@ -19,9 +19,10 @@ using jet4::EntryRow;
 
 namespace {
 
-constexpr char EntryColumnsJson[] = R"([{"name":"编号","type":"long","size":4},{"name":"标题","type":"text","size":100},)"
-                                    R"({"name":"内容1","type":"memo","size":0},{"name":"内容2","type":"memo","size":0},)"
-                                    R"({"name":"图片","type":"text","size":100}])";
+constexpr char EntryColumnsJson[] =
+    R"([{"name":"编号","type":"long","size":4},{"name":"标题","type":"text","size":100},)"
+    R"({"name":"内容1","type":"memo","size":0},{"name":"内容2","type":"memo","size":0},)"
+    R"({"name":"图片","type":"text","size":100}])";
 
 std::string Repeat(std::string_view unit, std::size_t times)
 {
@@ -35,8 +36,7 @@ std::string Repeat(std::string_view unit, std::size_t times)
 EntryRow TypicalEntry(std::int32_t number)
 {
     const std::string n = std::to_string(number);
-    return {number, "条目" + n + " Tiáomù", "【主治】头痛，目赤肿痛。" + n,
-            "E02A0A96B4218B58" + n, "P" + n + ".jpg"};
+    return {number, "条目" + n + " Tiáomù", "【主治】头痛，目赤肿痛。" + n, "E02A0A96B4218B58" + n, "P" + n + ".jpg"};
 }
 
 void ExpectMdbReaderShows(const std::filesystem::path &db, const std::vector<EntryRow> &rows)
@@ -114,7 +114,8 @@ TEST_F(EditionWriter, memosOfAnyLength_storedWhole)
     std::vector<EntryRow> rows;
     std::int32_t number = 0;
     for (const std::size_t length : {0, 1, 100, 4000, 70000, 1000000})
-        rows.push_back({++number, "长度 " + std::to_string(length), Repeat("a", length), Repeat("穴", length), "L.jpg"});
+        rows.push_back(
+            {++number, "长度 " + std::to_string(length), Repeat("a", length), Repeat("穴", length), "L.jpg"});
     expected::WriteEdition(db, rows);
     ExpectMdbReaderShows(db, rows);
 
@@ -141,7 +142,12 @@ TEST_F(EditionWriter, textsOfEveryForm_readBackExactly)
         // Units whose low byte is 0 (一 U+4E00, Ā U+0100) cannot go in the compressed form.
         {2, "一丁 Ā", "一二三 abc 四", "\t tab, line\nbreak, back\\slash \"quoted\"", "一.gif"},
         // A leading U+FEFF must not read as the compressed-text marker.
-        {3, "\xEF\xBB\xBF" "BOM first", "\xEF\xBB\xBF" "中", "x", "b.jpg"},
+        {3,
+         "\xEF\xBB\xBF"
+         "BOM first",
+         "\xEF\xBB\xBF"
+         "中",
+         "x", "b.jpg"},
     };
     expected::WriteEdition(db, rows);
     ExpectMdbReaderShows(db, rows);

@@ -102,8 +102,9 @@ std::string SchemaByMdbSchema(const std::filesystem::path &db)
 std::vector<std::vector<std::string>> RowsByMdbExport(const std::filesystem::path &db, const std::string &table)
 {
     // Separators that no test value holds, so that no quoting is needed.
-    const std::string out =
-        RunChecked("mdb-export -H -Q -b hex -d \"$(printf '\\037')\" -R \"$(printf '\\036')\" " + Quoted(db) + " " + Quoted(table)).output;
+    const std::string out = RunChecked("mdb-export -H -Q -b hex -d \"$(printf '\\037')\" -R \"$(printf '\\036')\" "
+                                       + Quoted(db) + " " + Quoted(table))
+                                .output;
     std::vector<std::vector<std::string>> rows;
     for (const auto &line : Split(out, '\x1e')) {
         auto fields = Split(line, '\x1f');
@@ -116,8 +117,8 @@ std::vector<std::vector<std::string>> RowsByMdbExport(const std::filesystem::pat
 
 std::vector<std::string> LinesByMdbReader(const std::filesystem::path &db, const std::string &table)
 {
-    return Split(RunChecked("node " + Quoted(ORVESSA_DUMP_TABLE_SCRIPT) + " " + Quoted(db) + " " + Quoted(table)).output,
-                 '\n');
+    return Split(
+        RunChecked("node " + Quoted(ORVESSA_DUMP_TABLE_SCRIPT) + " " + Quoted(db) + " " + Quoted(table)).output, '\n');
 }
 
 std::vector<std::vector<std::string>> EntriesByLibmdb(const std::filesystem::path &db)

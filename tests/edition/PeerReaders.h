@@ -12,7 +12,7 @@ namespace peers {
 
 struct CommandResult {
     int exitCode = -1;
-    std::string output;  // stdout
+    std::string output; // stdout
 };
 
 // Runs a shell command line; stderr is left to the test log.

@@ -30,8 +30,8 @@ const QRegularExpression NumberedItem(QStringLiteral("^[\u2460-\u2473]"));
 
 // Chinese name, pinyin with tone marks and the point code, one blank between
 // ("合谷 Hégǔ LI4", "印堂 Yìntáng EX-HN3").
-const QRegularExpression TitlePattern(
-    QStringLiteral("^(\\p{Han}+) ([A-Za-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüĀÁǍÀĒÉĚÈĪÍǏÌŌÓǑÒŪÚǓÙÜ']+) ([A-Z]{2}\\d+|EX-[A-Z]+\\d+)$"));
+const QRegularExpression TitlePattern(QStringLiteral(
+    "^(\\p{Han}+) ([A-Za-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüĀÁǍÀĒÉĚÈĪÍǏÌŌÓǑÒŪÚǓÙÜ']+) ([A-Z]{2}\\d+|EX-[A-Z]+\\d+)$"));
 const QRegularExpression ToneMark(QStringLiteral("[āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜĀÁǍÀĒÉĚÈĪÍǏÌŌÓǑÒŪÚǓÙ]"));
 const QRegularExpression BracketHeading(QStringLiteral("^【[^】]+】"));
 const QRegularExpression PictureName(QStringLiteral("^([A-Z]{2}\\d+|EX-[A-Z]+\\d+)\\.(jpg|gif)$"));
@@ -40,28 +40,33 @@ const QRegularExpression PictureName(QStringLiteral("^([A-Z]{2}\\d+|EX-[A-Z]+\\d
 QString pictureExtension(const QString &code)
 {
     return code.startsWith(QLatin1String("CV")) || code.startsWith(QLatin1String("EX-")) ? QStringLiteral("gif")
-                                                                                           : QStringLiteral("jpg");
+                                                                                         : QStringLiteral("jpg");
 }
 
 const std::optional<std::string> &field(const SourceEntry &entry, Column column)
 {
     static const std::optional<std::string> number;
     switch (column) {
-    case Title: return entry.title;
-    case Content1: return entry.summary;
-    case Content2: return entry.content;
-    case Picture: return entry.picture;
-    default: return number; // a whole number, never text
+    case Title:
+        return entry.title;
+    case Content1:
+        return entry.summary;
+    case Content2:
+        return entry.content;
+    case Picture:
+        return entry.picture;
+    default:
+        return number; // a whole number, never text
     }
 }
 
 class EntryCheck {
 public:
     EntryCheck(const SourceEntry &entry, std::size_t number, std::vector<std::string> &problems)
-        : entry_(entry), where_("entry " + std::to_string(number) + " (line " + std::to_string(entry.line) + "): "),
-          problems_(problems)
-    {
-    }
+        : entry_(entry)
+        , where_("entry " + std::to_string(number) + " (line " + std::to_string(entry.line) + "): ")
+        , problems_(problems)
+    {}
 
     void fault(const QString &what) { problems_.push_back(where_ + what.toStdString()); }
 
@@ -138,7 +143,8 @@ QString checkContent2(EntryCheck &check, const QString &content)
     QString nameSection;
     for (int i = 0; i < Headings.size(); ++i) {
         if (content.count(Headings[i]) != 1) {
-            check.fault(QStringLiteral("内容2 holds %1 %2 times, not once").arg(Headings[i]).arg(content.count(Headings[i])));
+            check.fault(
+                QStringLiteral("内容2 holds %1 %2 times, not once").arg(Headings[i]).arg(content.count(Headings[i])));
             return nameSection;
         }
         const qsizetype at = content.indexOf(Headings[i]);
@@ -284,12 +290,13 @@ std::vector<std::string> CheckBuiltRows(const std::vector<SourceEntry> &entries,
 {
     std::vector<std::string> problems;
     if (rows.size() != entries.size())
-        problems.push_back("the database holds " + std::to_string(rows.size()) + " rows, the source " +
-                           std::to_string(entries.size()) + " entries");
+        problems.push_back("the database holds " + std::to_string(rows.size()) + " rows, the source "
+                           + std::to_string(entries.size()) + " entries");
     for (std::size_t i = 0; i < std::min(rows.size(), entries.size()); ++i) {
         const SourceEntry &entry = entries[i];
         const std::vector<std::string> &row = rows[i];
-        const std::string where = "row " + std::to_string(i + 1) + " (source line " + std::to_string(entry.line) + "): ";
+        const std::string where =
+            "row " + std::to_string(i + 1) + " (source line " + std::to_string(entry.line) + "): ";
         if (row.size() != ColumnNames.size()) {
             problems.push_back(where + std::to_string(row.size()) + " columns, not 5");
             continue;
@@ -301,9 +308,9 @@ std::vector<std::string> CheckBuiltRows(const std::vector<SourceEntry> &entries,
         for (const Column column : {Number, Title, Content1, Content2, Picture}) {
             const std::string &found = column == Content2 ? deciphered : row[column];
             if (found != expected[column])
-                problems.push_back(where + ColumnNames[column].toStdString() +
-                                   (column == Content2 ? " deciphers to other text than the source's"
-                                                       : " differs from the source: \"" + found + "\""));
+                problems.push_back(where + ColumnNames[column].toStdString()
+                                   + (column == Content2 ? " deciphers to other text than the source's"
+                                                         : " differs from the source: \"" + found + "\""));
         }
     }
     return problems;

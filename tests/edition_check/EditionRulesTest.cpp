@@ -91,19 +91,25 @@ TEST_F(EditionRules, eachFault_reportedWithItsEntry)
     const auto replace = [](int column, const char *from, const char *to) {
         return [=](QStringList &e) { e[column].replace(QString::fromUtf8(from), QString::fromUtf8(to)); };
     };
-    const auto set = [](int column, const char *to) { return [=](QStringList &e) { e[column] = QString::fromUtf8(to); }; };
+    const auto set = [](int column, const char *to) {
+        return [=](QStringList &e) { e[column] = QString::fromUtf8(to); };
+    };
     const Fault faults[] = {
         {"number out of order", 1, set(Number, "5"), "entry 2 (line 3): 编号 is 5, not 2"},
-        {"pinyin without tones", 0, set(Title, "合谷 Hegu LI4"), "entry 1 (line 2): 标题 \"合谷 Hegu LI4\": the pinyin carries no tone mark"},
+        {"pinyin without tones", 0, set(Title, "合谷 Hegu LI4"),
+         "entry 1 (line 2): 标题 \"合谷 Hegu LI4\": the pinyin carries no tone mark"},
         {"two blanks", 0, set(Title, "合谷  Hégǔ LI4"), "is not \"汉字 pīnyīn CODE\""},
         {"no pinyin", 0, set(Title, "合谷 LI4"), "is not \"汉字 pīnyīn CODE\""},
         {"pinyin first", 0, set(Title, "Hégǔ 合谷 LI4"), "is not \"汉字 pīnyīn CODE\""},
         {"no code", 0, set(Title, "合谷 Hégǔ"), "is not \"汉字 pīnyīn CODE\""},
         {"code in lower case", 0, set(Title, "合谷 Hégǔ li4"), "is not \"汉字 pīnyīn CODE\""},
         {"code before the pinyin", 0, set(Title, "合谷 LI4 Hégǔ"), "is not \"汉字 pīnyīn CODE\""},
-        {"code of another point", 0, set(Title, "合谷 Hégǔ LI5"), "entry 1 (line 2): 标题 ends in LI5, the picture is LI4.jpg"},
-        {"extra point's code of another point", 2, set(Title, "四神聪 Sìshéncōng EX-HN3"), "标题 ends in EX-HN3, the picture is EX-HN1.gif"},
-        {"title too long", 0, set(Title, "合谷 Hégǔhégǔhégǔhégǔhégǔhégǔhégǔhégǔhégǔhégǔhégǔhégǔ LI4"), "longer than 50 characters"},
+        {"code of another point", 0, set(Title, "合谷 Hégǔ LI5"),
+         "entry 1 (line 2): 标题 ends in LI5, the picture is LI4.jpg"},
+        {"extra point's code of another point", 2, set(Title, "四神聪 Sìshéncōng EX-HN3"),
+         "标题 ends in EX-HN3, the picture is EX-HN1.gif"},
+        {"title too long", 0, set(Title, "合谷 Hégǔhégǔhégǔhégǔhégǔhégǔhégǔhégǔhégǔhégǔhégǔhégǔ LI4"),
+         "longer than 50 characters"},
         {"NULL title", 0, set(Title, "\\N"), "entry 1 (line 2): 标题 is NULL"},
         {"name twice", 2, set(Title, "合谷 Hégǔ EX-HN1"), "entry 3 (line 4): the name 合谷 is entry 1's too"},
         {"code twice", 1, set(Picture, "LI4.jpg"), "entry 2 (line 3): the code LI4 is entry 1's too"},
@@ -117,17 +123,25 @@ TEST_F(EditionRules, eachFault_reportedWithItsEntry)
          },
          "entry 1 (line 2): 内容2: 【解剖】 comes before 【定位】"},
         {"heading missing", 0, replace(Content2, "<br>\\r\\n【刺灸法】", "<br>\\r\\n①"), "【刺灸法】 0 times"},
-        {"heading without <br>", 2, replace(Content2, "<br>\\r\\n【主治】", "【主治】"), "entry 3 (line 4): 内容2: 【主治】 is not led by \"<br>\" and CR LF"},
-        {"heading after <br> alone", 2, replace(Content2, "<br>\\r\\n【主治】", "<br>【主治】"), "内容2: a \"<br>\" is not followed by CR LF"},
-        {"heading after LF only", 2, replace(Content2, "<br>\\r\\n【主治】", "<br>\\n【主治】"), "内容2: a line break is not \"<br>\" and CR LF"},
-        {"heading after CR LF only", 2, replace(Content2, "<br>\\r\\n【主治】", "\\r\\n【主治】"), "内容2: a line break is not \"<br>\" and CR LF"},
-        {"break inside a section", 0, replace(Content2, "第1、2掌骨间，", "第1、2掌骨间，<br>\\r\\n"), "entry 1 (line 2): 内容2: the line \"当第2掌骨桡侧"},
-        {"numbered item in 定位", 2, replace(Content2, "百会前后左右各旁开1寸，", "<br>\\r\\n①"), "a numbered item starts a line in 【定位】; only 【主治】 and 【刺灸法】"},
-        {"empty section", 2, replace(Content2, "<br>\\r\\n【经属】经外奇穴（头颈部）", "<br>\\r\\n【经属】"), "【经属】 is empty"},
+        {"heading without <br>", 2, replace(Content2, "<br>\\r\\n【主治】", "【主治】"),
+         "entry 3 (line 4): 内容2: 【主治】 is not led by \"<br>\" and CR LF"},
+        {"heading after <br> alone", 2, replace(Content2, "<br>\\r\\n【主治】", "<br>【主治】"),
+         "内容2: a \"<br>\" is not followed by CR LF"},
+        {"heading after LF only", 2, replace(Content2, "<br>\\r\\n【主治】", "<br>\\n【主治】"),
+         "内容2: a line break is not \"<br>\" and CR LF"},
+        {"heading after CR LF only", 2, replace(Content2, "<br>\\r\\n【主治】", "\\r\\n【主治】"),
+         "内容2: a line break is not \"<br>\" and CR LF"},
+        {"break inside a section", 0, replace(Content2, "第1、2掌骨间，", "第1、2掌骨间，<br>\\r\\n"),
+         "entry 1 (line 2): 内容2: the line \"当第2掌骨桡侧"},
+        {"numbered item in 定位", 2, replace(Content2, "百会前后左右各旁开1寸，", "<br>\\r\\n①"),
+         "a numbered item starts a line in 【定位】; only 【主治】 and 【刺灸法】"},
+        {"empty section", 2, replace(Content2, "<br>\\r\\n【经属】经外奇穴（头颈部）", "<br>\\r\\n【经属】"),
+         "【经属】 is empty"},
         {"text before 穴名", 1, replace(Content2, "【穴名】", "x【穴名】"), "内容2 does not start with 【穴名】"},
         {"other code in 穴名", 0, replace(Content2, "合谷（LI4）", "合谷（LI5）"), "does not carry 合谷（LI4）"},
         {"code outside brackets", 0, replace(Content2, "合谷（LI4）", "合谷 LI4"), "does not carry 合谷（LI4）"},
-        {"not in code page 936", 1, replace(Content1, "胃痛", "胃痛한"), "entry 2 (line 3): 内容1 holds \"한\" (U+D55C)"},
+        {"not in code page 936", 1, replace(Content1, "胃痛", "胃痛한"),
+         "entry 2 (line 3): 内容1 holds \"한\" (U+D55C)"},
         {"picture of the other format", 0, set(Picture, "LI4.gif"), "图片 LI4.gif should be LI4.jpg"},
         {"picture that is no code", 0, set(Picture, "hegu.jpg"), "图片 \"hegu.jpg\" is not a point code"},
         {"picture without a points row", 0, set(Picture, "LI99.jpg"), "no row for LI99.jpg in the points table"},
@@ -181,7 +195,8 @@ TEST_F(EditionRules, builtRows_eachAgainstItsSourceEntry)
               "row 2 (source line 3): 标题 differs from the source: \"中脘 Zhongwan CV12\"\n"
               "row 3 (source line 4): 内容2 deciphers to other text than the source's\n");
 
-    EXPECT_NE(all(CheckBuiltRows(entries, rows, "726")).find("row 1 (source line 2): 内容2 deciphers"), std::string::npos)
+    EXPECT_NE(all(CheckBuiltRows(entries, rows, "726")).find("row 1 (source line 2): 内容2 deciphers"),
+              std::string::npos)
         << "another key";
 
     changed = rows;
@@ -202,8 +217,9 @@ TEST_F(EditionRules, pointsTableDisagrees_reported)
     for (PointRow &row : expected_.points)
         if (row.file == QLatin1String("CV12.gif"))
             row.name = QStringLiteral("上脘");
-    EXPECT_NE(all(check()).find("entry 2 (line 3): the points table draws CV12.gif as 上脘 CV12, the entry is 中脘 CV12"),
-              std::string::npos);
+    EXPECT_NE(
+        all(check()).find("entry 2 (line 3): the points table draws CV12.gif as 上脘 CV12, the entry is 中脘 CV12"),
+        std::string::npos);
 }
 
 TEST_F(EditionRules, pictureFiles_missingDamagedOrMisnamed_reported)

@@ -17,7 +17,8 @@ int main(int argc, char *argv[])
     bool countOk = false;
     const int count = args.size() == 5 || args.size() == 6 ? args[4].toInt(&countOk) : 0;
     if (!countOk) {
-        std::fprintf(stderr, "usage: orvessa-edition-check SOURCE.tsv POINTS.tsv IMAGES-FOLDER ENTRY-COUNT [DATABASE.mdb]\n");
+        std::fprintf(stderr,
+                     "usage: orvessa-edition-check SOURCE.tsv POINTS.tsv IMAGES-FOLDER ENTRY-COUNT [DATABASE.mdb]\n");
         return 2;
     }
     EditionExpectations expected{count, {}, args[3]};

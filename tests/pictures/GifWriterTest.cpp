@@ -79,8 +79,8 @@ TEST_P(GifRoundTrip, encodeGif_readByImageMagick_seesOneImageOfItsSize)
     }
     QProcess process;
     // -regard-warnings turns a damaged stream into a failure, not a note.
-    process.start(identify, {QStringLiteral("-regard-warnings"), QStringLiteral("-format"),
-                             QStringLiteral("%m %w %h;"), path});
+    process.start(identify,
+                  {QStringLiteral("-regard-warnings"), QStringLiteral("-format"), QStringLiteral("%m %w %h;"), path});
     ASSERT_TRUE(process.waitForFinished(20000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_EQ(process.readAllStandardOutput().trimmed().toStdString(),

@@ -35,7 +35,8 @@ int largestChannelDifference(QRgb a, QRgb b)
 TEST(IndexedColours, fewColours_keptExactly)
 {
     QImage image(3, 2, QImage::Format_RGB32);
-    const QRgb colours[] = {qRgb(1, 2, 3), qRgb(200, 10, 10), qRgb(1, 2, 3), qRgb(9, 9, 9), qRgb(200, 10, 10), qRgb(0, 0, 0)};
+    const QRgb colours[] = {qRgb(1, 2, 3), qRgb(200, 10, 10), qRgb(1, 2, 3),
+                            qRgb(9, 9, 9), qRgb(200, 10, 10), qRgb(0, 0, 0)};
     for (int i = 0; i < 6; ++i)
         image.setPixel(i % 3, i / 3, colours[i]);
     const QImage indexed = ToIndexedColours(image);

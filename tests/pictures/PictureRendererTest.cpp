@@ -6,7 +6,10 @@
 
 namespace {
 
-bool isMarkerRed(QRgb c) { return qRed(c) > 180 && qGreen(c) < 90 && qBlue(c) < 90; }
+bool isMarkerRed(QRgb c)
+{
+    return qRed(c) > 180 && qGreen(c) < 90 && qBlue(c) < 90;
+}
 
 TEST(PictureRenderer, render_everyShippedPoint_redDotAtItsPlaces)
 {
@@ -22,8 +25,12 @@ TEST(PictureRenderer, render_everyShippedPoint_redDotAtItsPlaces)
 
 TEST(PictureRenderer, render_samePointTwice_samePicture)
 {
-    const PointRow row{QStringLiteral("LI4.jpg"), QStringLiteral("合谷"), QStringLiteral("LI4"),
-                       QStringLiteral("hand_back"), {266, 194}, {}};
+    const PointRow row{QStringLiteral("LI4.jpg"),
+                       QStringLiteral("合谷"),
+                       QStringLiteral("LI4"),
+                       QStringLiteral("hand_back"),
+                       {266, 194},
+                       {}};
     PictureRenderer first, second;
     EXPECT_EQ(first.render(row), second.render(row));
     EXPECT_EQ(first.render(row), first.render(row)) << "drawn from the kept view";
@@ -35,8 +42,12 @@ TEST(PictureRenderer, render_pointAwayFromTheBody_labelStaysInThePicture)
     // A long label at each corner: whatever its place, the label is kept
     // inside, so the picture's outermost pixel rows stay paper white.
     for (QPointF place : {QPointF(8, 268), QPointF(452, 268), QPointF(452, 8), QPointF(230, 268)}) {
-        const PointRow row{QStringLiteral("X.jpg"), QStringLiteral("足临泣足临泣"), QStringLiteral("EX-UE11"),
-                           QStringLiteral("foot_sole"), place, {}};
+        const PointRow row{QStringLiteral("X.jpg"),
+                           QStringLiteral("足临泣足临泣"),
+                           QStringLiteral("EX-UE11"),
+                           QStringLiteral("foot_sole"),
+                           place,
+                           {}};
         const QImage picture = renderer.render(row);
         for (int x = 0; x < PictureWidth; ++x)
             for (int y : {0, PictureHeight - 1})
@@ -46,8 +57,12 @@ TEST(PictureRenderer, render_pointAwayFromTheBody_labelStaysInThePicture)
 
 TEST(PictureRenderer, render_atTwiceTheScale_theSameDrawingAtTwiceTheSize)
 {
-    const PointRow row{QStringLiteral("LI4.jpg"), QStringLiteral("合谷"), QStringLiteral("LI4"),
-                       QStringLiteral("hand_back"), {266, 194}, {}};
+    const PointRow row{QStringLiteral("LI4.jpg"),
+                       QStringLiteral("合谷"),
+                       QStringLiteral("LI4"),
+                       QStringLiteral("hand_back"),
+                       {266, 194},
+                       {}};
     PictureRenderer renderer;
     const QImage one = renderer.render(row);
     const QImage twice = renderer.render(row, 2);
@@ -66,8 +81,8 @@ TEST(PictureRenderer, render_atTwiceTheScale_theSameDrawingAtTwiceTheSize)
 TEST(PictureRenderer, render_unknownView_throws)
 {
     PictureRenderer renderer;
-    const PointRow row{QStringLiteral("LI4.jpg"), QStringLiteral("合谷"), QStringLiteral("LI4"),
-                       QStringLiteral("tail"), {10, 10}, {}};
+    const PointRow row{
+        QStringLiteral("LI4.jpg"), QStringLiteral("合谷"), QStringLiteral("LI4"), QStringLiteral("tail"), {10, 10}, {}};
     EXPECT_THROW(renderer.render(row), std::invalid_argument);
 }
 

@@ -12,8 +12,10 @@ const QString Header = QStringLiteral("file\tname\tcode\tview\tx\ty\tmore\n");
 
 TEST(PointTable, parse_rowsWithAndWithoutMorePlaces)
 {
-    const auto rows = ParsePointTable(Header + QStringLiteral("LI4.jpg\t合谷\tLI4\thand_back\t266\t194.5\t\n"
-                                                               "EX-UE9.gif\t八邪\tEX-UE9\thand_back\t240\t133\t184,145 212.5,133\n"));
+    const auto rows =
+        ParsePointTable(Header
+                        + QStringLiteral("LI4.jpg\t合谷\tLI4\thand_back\t266\t194.5\t\n"
+                                         "EX-UE9.gif\t八邪\tEX-UE9\thand_back\t240\t133\t184,145 212.5,133\n"));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].file, QStringLiteral("LI4.jpg"));
     EXPECT_EQ(rows[0].name, QStringLiteral("合谷"));
@@ -66,8 +68,8 @@ std::vector<QString> editionCodes()
     for (const auto &[meridian, count] : meridians)
         for (int i = 1; i <= count; ++i)
             codes.push_back(QString::fromLatin1(meridian) + QString::number(i));
-    for (const char *extra : {"EX-HN1", "EX-HN3", "EX-HN4", "EX-HN5", "EX-HN7", "EX-HN12", "EX-HN13", "EX-B1",
-                              "EX-B2", "EX-B7", "EX-UE11", "EX-UE10", "EX-UE9", "EX-LE10"})
+    for (const char *extra : {"EX-HN1", "EX-HN3", "EX-HN4", "EX-HN5", "EX-HN7", "EX-HN12", "EX-HN13", "EX-B1", "EX-B2",
+                              "EX-B7", "EX-UE11", "EX-UE10", "EX-UE9", "EX-LE10"})
         codes.push_back(QString::fromLatin1(extra));
     return codes;
 }
@@ -82,7 +84,8 @@ TEST(ShippedPointTable, everyPointOnceInOrder_namedByTheContract)
         const PointRow &row = rows[i];
         EXPECT_EQ(row.code, codes[i]) << "row " << i + 1;
         const bool gif = row.code.startsWith(QLatin1String("CV")) || row.code.startsWith(QLatin1String("EX-"));
-        EXPECT_EQ(row.file, row.code + (gif ? QStringLiteral(".gif") : QStringLiteral(".jpg"))) << row.code.toStdString();
+        EXPECT_EQ(row.file, row.code + (gif ? QStringLiteral(".gif") : QStringLiteral(".jpg")))
+            << row.code.toStdString();
         EXPECT_TRUE(names.insert(row.name).second) << "name twice: " << row.name.toStdString();
     }
 }
@@ -99,8 +102,8 @@ TEST(ShippedPointTable, everyPlaceLiesOnItsViewsBody)
         std::vector<QPointF> places{row.place};
         places.insert(places.end(), row.morePlaces.begin(), row.morePlaces.end());
         for (QPointF p : places)
-            EXPECT_TRUE(body.contains(p)) << row.code.toStdString() << " at " << p.x() << "," << p.y() << " is off "
-                                          << row.view.toStdString();
+            EXPECT_TRUE(body.contains(p))
+                << row.code.toStdString() << " at " << p.x() << "," << p.y() << " is off " << row.view.toStdString();
     }
 }
 

@@ -17,7 +17,8 @@ namespace {
 
 // Content as an edition stores it: the text in the code page, enciphered with
 // the content key, as hex pairs.
-std::string Stored(const char *utf8) {
+std::string Stored(const char *utf8)
+{
     return EncipherHexText(Utf8ToAnsi(utf8).value(), orvessa::settings::ContentKey);
 }
 
@@ -26,7 +27,8 @@ struct TextCase {
     const char *shown;
 };
 
-TEST(EntryText, removesLowerCaseBrOnly_joiningItsSides) {
+TEST(EntryText, removesLowerCaseBrOnly_joiningItsSides)
+{
     const TextCase cases[] = {
         {"合谷穴<br>位于手背", "合谷穴位于手背"},
         {"<br>一<br><br>二<br>", "一二"},
@@ -39,20 +41,22 @@ TEST(EntryText, removesLowerCaseBrOnly_joiningItsSides) {
         EXPECT_EQ(EntryText(Stored(c.plain)), QString::fromUtf8(c.shown)) << c.plain;
 }
 
-TEST(EntryText, readsTheCodePageOfTheEditions) {
+TEST(EntryText, readsTheCodePageOfTheEditions)
+{
     const std::string gbk = "\xBA\xCF\xB9\xC8"; // 合谷 in code page 936
     EXPECT_EQ(EntryText(EncipherHexText(gbk, orvessa::settings::ContentKey)), QStringLiteral("合谷"));
 }
 
-TEST(EntryText, contentThatCannotBeDecipheredShowsNothing) {
+TEST(EntryText, contentThatCannotBeDecipheredShowsNothing)
+{
     const std::string sound = Stored("合谷");
     for (const std::string &bad : {std::string(), sound + "g", "x" + sound, std::string("合谷"),
-                                   sound.substr(0, 8) + " " + sound.substr(9),
-                                   std::string("\xF0\x9F\x98\x80")})
+                                   sound.substr(0, 8) + " " + sound.substr(9), std::string("\xF0\x9F\x98\x80")})
         EXPECT_EQ(EntryText(bad), QString()) << bad;
 }
 
-TEST(PictureFolder, besideTheProgramFirst_thenTheInstalledShare) {
+TEST(PictureFolder, besideTheProgramFirst_thenTheInstalledShare)
+{
     // What exists under a prefix, and where the program in its bin/ looks.
     struct Case {
         const char *name;
@@ -88,7 +92,8 @@ TEST(PictureFolder, besideTheProgramFirst_thenTheInstalledShare) {
     }
 }
 
-TEST(IsPictureFile, onlyARegularFileCounts) {
+TEST(IsPictureFile, onlyARegularFileCounts)
+{
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QFile file(dir.filePath("LI4.jpg"));
@@ -102,19 +107,21 @@ TEST(IsPictureFile, onlyARegularFileCounts) {
     EXPECT_FALSE(IsPictureFile(dir.path() + "/"));
 }
 
-TEST(PicturePath, isThePictureFolderAndTheNameAsStored) {
+TEST(PicturePath, isThePictureFolderAndTheNameAsStored)
+{
     const QString images = PictureFolder(QCoreApplication::applicationDirPath());
     for (const QString &name : {QStringLiteral("LI4.jpg"), QStringLiteral("合谷 1.gif"), QStringLiteral("..jpg"),
-                               QStringLiteral("a..b.png"), QString()})
+                                QStringLiteral("a..b.png"), QString()})
         EXPECT_EQ(PicturePath(name), images + name) << name.toStdString();
 }
 
 // A name with any part of a path in it is not looked up at all.
-TEST(PicturePath, nameWithPathParts_namesNoFile) {
-    for (const QString &name : {QStringLiteral("../LI4.jpg"), QStringLiteral(".."), QStringLiteral("."),
-                               QStringLiteral("/etc/passwd"), QStringLiteral("sub/LI4.jpg"), QStringLiteral("LI4.jpg/"),
-                               QStringLiteral("..\\LI4.jpg"), QStringLiteral("C:LI4.jpg"), QStringLiteral("C:\\LI4.jpg"),
-                               QStringLiteral("\\\\server\\LI4.jpg")}) {
+TEST(PicturePath, nameWithPathParts_namesNoFile)
+{
+    for (const QString &name :
+         {QStringLiteral("../LI4.jpg"), QStringLiteral(".."), QStringLiteral("."), QStringLiteral("/etc/passwd"),
+          QStringLiteral("sub/LI4.jpg"), QStringLiteral("LI4.jpg/"), QStringLiteral("..\\LI4.jpg"),
+          QStringLiteral("C:LI4.jpg"), QStringLiteral("C:\\LI4.jpg"), QStringLiteral("\\\\server\\LI4.jpg")}) {
         EXPECT_EQ(PicturePath(name), QString()) << name.toStdString();
     }
     EXPECT_FALSE(IsPictureFile(QString()));

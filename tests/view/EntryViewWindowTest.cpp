@@ -14,7 +14,8 @@
 namespace {
 
 // The plain 内容2 of each entry of the small fixture, read from its source.
-QStringList SmallContents() {
+QStringList SmallContents()
+{
     QFile source(QStringLiteral(ORVESSA_SMALL_SOURCE));
     if (!source.open(QIODevice::ReadOnly | QIODevice::Text))
         qFatal("cannot read the small fixture's source");
@@ -25,7 +26,8 @@ QStringList SmallContents() {
     return contents;
 }
 
-QString Shown(QString plain) {
+QString Shown(QString plain)
+{
     return plain.remove(QStringLiteral("<br>"));
 }
 
@@ -47,14 +49,16 @@ class EntryViewWindowTest : public QObject {
     static QPlainTextEdit *memo(StartedWindow &window) { return window.child<QPlainTextEdit>("Memo_Info"); }
     static PicturePane *pane(StartedWindow &window) { return window.child<PicturePane>("WebBrowser1"); }
 
-    static void showActive(StartedWindow &window) {
+    static void showActive(StartedWindow &window)
+    {
         window.form().show();
         window.form().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window.form()));
     }
 
     // A left click on the cell, scrolled into view first as a user would.
-    static void clickCell(StartedWindow &window, int row, int column) {
+    static void clickCell(StartedWindow &window, int row, int column)
+    {
         DBGrid *grid = window.grid();
         const QModelIndex index = grid->model()->index(row, column);
         grid->scrollTo(index);
@@ -62,7 +66,8 @@ class EntryViewWindowTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         // Pictures lie in images/ beside the executable, as they do beside the program.
         images_ = QCoreApplication::applicationDirPath() + QStringLiteral("/images");
         QDir(images_).removeRecursively();
@@ -78,7 +83,8 @@ private slots:
 
     void init() { QGuiApplication::clipboard()->setText(ClipboardBefore); }
 
-    void cellClick_everyColumnOfARow_showsTheSameTextAndPicture() {
+    void cellClick_everyColumnOfARow_showsTheSameTextAndPicture()
+    {
         StartedWindow window(QStringLiteral("small"));
         showActive(window);
         for (int column : {1, 3, 4}) {
@@ -91,7 +97,8 @@ private slots:
         }
     }
 
-    void titleOrIndicatorClick_showsNothing() {
+    void titleOrIndicatorClick_showsNothing()
+    {
         StartedWindow window(QStringLiteral("small"));
         showActive(window);
         clickCell(window, HeGu, 1);
@@ -106,7 +113,8 @@ private slots:
         QCOMPARE(pane(window)->location(), image("LI4.jpg"));
     }
 
-    void entryWithoutPictureFile_keepsTheEarlierPicture() {
+    void entryWithoutPictureFile_keepsTheEarlierPicture()
+    {
         StartedWindow window(QStringLiteral("small"));
         showActive(window);
         clickCell(window, GuanYuan, 1);
@@ -117,7 +125,8 @@ private slots:
         QVERIFY(pane(window)->isAnimated());
     }
 
-    void emptyPictureName_doesNotNavigate() {
+    void emptyPictureName_doesNotNavigate()
+    {
         StartedWindow window(QStringLiteral("small"));
         showActive(window);
         clickCell(window, BaiHui, 1); // the path is images/ itself, a folder
@@ -128,7 +137,8 @@ private slots:
         QCOMPARE(pane(window)->location(), image("PC6.jpg"));
     }
 
-    void lowerCaseBrJoins_upperCaseBrStays() {
+    void lowerCaseBrJoins_upperCaseBrStays()
+    {
         StartedWindow window(QStringLiteral("small"));
         showActive(window);
         clickCell(window, NeiGuan, 1);
@@ -139,7 +149,8 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("（通阴维脉）【定位】")));
     }
 
-    void contentThatFailsToDecipher_emptiesTheMemo_thenCopyAsksForAnEntry() {
+    void contentThatFailsToDecipher_emptiesTheMemo_thenCopyAsksForAnEntry()
+    {
         StartedWindow window(QStringLiteral("badcontent"));
         showActive(window);
         for (int row : {0, 2, 3}) { // not hexadecimal, empty, blanks between the pairs
@@ -152,7 +163,8 @@ private slots:
         }
     }
 
-    void afterAClick_focusInThePane_hourglassWhileItMoves_cursorRestored() {
+    void afterAClick_focusInThePane_hourglassWhileItMoves_cursorRestored()
+    {
         StartedWindow window(QStringLiteral("small"));
         showActive(window);
         window.grid()->setFocus();
@@ -160,7 +172,8 @@ private slots:
         Qt::CursorShape cursorAtFocus = Qt::ArrowCursor;
         struct FocusWatch : QObject {
             Qt::CursorShape *shape;
-            bool eventFilter(QObject *, QEvent *event) override {
+            bool eventFilter(QObject *, QEvent *event) override
+            {
                 if (event->type() == QEvent::FocusIn && QGuiApplication::overrideCursor())
                     *shape = QGuiApplication::overrideCursor()->shape();
                 return false;
@@ -182,7 +195,8 @@ private slots:
         QCOMPARE(window.currentRow(), int(HeGu));
     }
 
-    void movingTheRowWithoutAClick_leavesTheView() {
+    void movingTheRowWithoutAClick_leavesTheView()
+    {
         StartedWindow window(QStringLiteral("small"));
         showActive(window);
         clickCell(window, HeGu, 1);
@@ -193,7 +207,8 @@ private slots:
         QCOMPARE(pane(window)->location(), image("LI4.jpg"));
     }
 
-    void copy_putsTheMemosExactText_typedChangesIncluded_andLeavesItSelected() {
+    void copy_putsTheMemosExactText_typedChangesIncluded_andLeavesItSelected()
+    {
         StartedWindow window(QStringLiteral("small"));
         showActive(window);
         clickCell(window, HeGu, 1);
@@ -213,7 +228,8 @@ private slots:
         QCOMPARE(text->textCursor().selectionEnd(), expected.size());
     }
 
-    void copy_beforeAnyClick_asksForAnEntry_clipboardUntouched() {
+    void copy_beforeAnyClick_asksForAnEntry_clipboardUntouched()
+    {
         StartedWindow window(QStringLiteral("small"));
         window.form().findChild<QPushButton *>("Button_Copy")->click();
         QCOMPARE(window.log.texts(), QStringList{QStringLiteral("请选择一条信息再复制！")});

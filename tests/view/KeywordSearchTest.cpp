@@ -12,7 +12,8 @@ struct CleaningCase {
     const char *pattern;
 };
 
-TEST(SearchPattern, removesOnlyXueStarAndAsciiBlank) {
+TEST(SearchPattern, removesOnlyXueStarAndAsciiBlank)
+{
     const CleaningCase cases[] = {
         {"合谷", "%合谷%"},
         {"合谷穴", "%合谷%"},
@@ -20,7 +21,7 @@ TEST(SearchPattern, removesOnlyXueStarAndAsciiBlank) {
         {"   ", "%%"},
         {"合谷 Hégǔ", "%合谷Hégǔ%"},
         {" *穴合 * 谷穴* ", "%合谷%"},
-        {"50%_", "%50%_%"},              // wildcards stay wildcards
+        {"50%_", "%50%_%"},                 // wildcards stay wildcards
         {"合\u3000谷\t", "%合\u3000谷\t%"}, // full-width blank and tab stay
         {"O'Neil\"", "%O'Neil\"%"},
         {"'; drop table data; --", "%';droptabledata;--%"},
@@ -30,18 +31,21 @@ TEST(SearchPattern, removesOnlyXueStarAndAsciiBlank) {
         EXPECT_EQ(SearchPattern(QString::fromUtf8(c.typed)), QString::fromUtf8(c.pattern)) << c.typed;
 }
 
-TEST(SearchPattern, longKeywordIsKeptWhole) {
+TEST(SearchPattern, longKeywordIsKeptWhole)
+{
     const QString typed(10000, QChar(u'谷'));
     EXPECT_EQ(SearchPattern(typed), u'%' + typed + u'%');
 }
 
-TEST(SearchStatusText, repeatsTheTextAsTyped) {
+TEST(SearchStatusText, repeatsTheTextAsTyped)
+{
     EXPECT_EQ(SearchStatusText(QStringLiteral("合谷"), 3), QStringLiteral("关于合谷的信息,共搜索到3条"));
     EXPECT_EQ(SearchStatusText(QStringLiteral(" 穴*"), 0), QStringLiteral("关于 穴*的信息,共搜索到0条"));
     EXPECT_EQ(SearchStatusText(QStringLiteral("x"), 50000), QStringLiteral("关于x的信息,共搜索到50000条"));
 }
 
-TEST(SearchQueryFor, exactSearchesTheTitle_fuzzyAlsoTheShortText) {
+TEST(SearchQueryFor, exactSearchesTheTitle_fuzzyAlsoTheShortText)
+{
     const SearchQuery exact = SearchQueryFor(QStringLiteral("精确"));
     EXPECT_STREQ(exact.text, "Select * from data where 标题 like ?");
     EXPECT_EQ(exact.parameterCount, 1);

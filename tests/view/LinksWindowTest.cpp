@@ -21,14 +21,14 @@ struct Link {
 };
 
 const Link Links[] = {
-    {"Button_Web", -1, "?qq="}, {"Button_Updata", -1, "?qq="}, {"Label3", 2, "?qq="},
-    {"Label15", -1, "?qq="},    {"Button1", 1, "&qq="},        {"Button2", 1, "?qq="},
-    {"Button3", 1, "&qq="},     {"Button4", 1, "&qq="},        {"Button5", 1, "?qq="},
-    {"Button6", 1, "?qq="},     {"Button7", 1, "?qq="},        {"Button8", 1, "?qq="},
+    {"Button_Web", -1, "?qq="}, {"Button_Updata", -1, "?qq="}, {"Label3", 2, "?qq="},  {"Label15", -1, "?qq="},
+    {"Button1", 1, "&qq="},     {"Button2", 1, "?qq="},        {"Button3", 1, "&qq="}, {"Button4", 1, "&qq="},
+    {"Button5", 1, "?qq="},     {"Button6", 1, "?qq="},        {"Button7", 1, "?qq="}, {"Button8", 1, "?qq="},
     {"Button9", 1, "?qq="},     {"Button10", 1, "?qq="},
 };
 
-QString PageAddress(const char *control) {
+QString PageAddress(const char *control)
+{
     for (const auto &entry : orvessa::settings::LinkAddresses)
         if (qstrcmp(entry.control, control) == 0)
             return QString::fromUtf8(entry.address);
@@ -42,15 +42,18 @@ class Browser : public QObject {
     Q_OBJECT
 public:
     QList<QUrl> opened;
-    Browser() {
+    Browser()
+    {
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
     }
-    ~Browser() override {
+    ~Browser() override
+    {
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     }
-    QStringList decoded() const {
+    QStringList decoded() const
+    {
         QStringList texts;
         for (const QUrl &url : opened)
             texts.append(QUrl::fromPercentEncoding(url.toEncoded()));
@@ -64,7 +67,8 @@ class LinksWindowTest : public QObject {
     Q_OBJECT
 
     // A click as the user gives it, with the control's page in front.
-    static void click(StartedWindow &window, const Link &link) {
+    static void click(StartedWindow &window, const Link &link)
+    {
         if (link.page >= 0)
             window.child<QTabWidget>("PageControl1")->setCurrentIndex(link.page);
         auto *control = window.child<QWidget>(link.control);
@@ -75,13 +79,15 @@ class LinksWindowTest : public QObject {
             QTest::mouseClick(control, Qt::LeftButton);
     }
 
-    static void showWindow(StartedWindow &window) {
+    static void showWindow(StartedWindow &window)
+    {
         window.form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
     }
 
 private slots:
-    void eachLink_opensItsPage_withJoinerTagAndVersion() {
+    void eachLink_opensItsPage_withJoinerTagAndVersion()
+    {
         StartedWindow window(QStringLiteral("small"));
         showWindow(window);
         Browser browser;
@@ -95,18 +101,20 @@ private slots:
         QCOMPARE(window.log.texts(), QStringList());
     }
 
-    void emptyVersion_endsInTheTag() {
+    void emptyVersion_endsInTheTag()
+    {
         StartedWindow window(QStringLiteral("small"));
         showWindow(window);
         Browser browser;
         window.child<QLineEdit>("Edit_SoftVer")->clear();
         click(window, Links[0]);
         click(window, Links[4]);
-        QCOMPARE(browser.decoded(), (QStringList{PageAddress("Button_Web") + "?qq=Orvessa",
-                                                 PageAddress("Button1") + "&qq=Orvessa"}));
+        QCOMPARE(browser.decoded(),
+                 (QStringList{PageAddress("Button_Web") + "?qq=Orvessa", PageAddress("Button1") + "&qq=Orvessa"}));
     }
 
-    void editedVersion_arrivesUnchanged_titleKeepsTheStartUpVersion() {
+    void editedVersion_arrivesUnchanged_titleKeepsTheStartUpVersion()
+    {
         StartedWindow window(QStringLiteral("small"));
         showWindow(window);
         Browser browser;
@@ -130,7 +138,8 @@ private slots:
         QCOMPARE(window.form().windowTitle(), QStringLiteral("Orvessa 1.2.20130120"));
     }
 
-    void twoClicks_openTwice() {
+    void twoClicks_openTwice()
+    {
         StartedWindow window(QStringLiteral("small"));
         showWindow(window);
         Browser browser;
@@ -143,7 +152,8 @@ private slots:
         QCOMPARE(browser.opened[2], browser.opened[3]);
     }
 
-    void labelPressedButReleasedElsewhere_opensNothing() {
+    void labelPressedButReleasedElsewhere_opensNothing()
+    {
         StartedWindow window(QStringLiteral("small"));
         showWindow(window);
         Browser browser;
@@ -154,14 +164,16 @@ private slots:
         QVERIFY(browser.opened.isEmpty());
     }
 
-    void aboutPage_andTheDeploymentTexts() {
+    void aboutPage_andTheDeploymentTexts()
+    {
         StartedWindow window(QStringLiteral("small"));
         using namespace orvessa::settings;
         QCOMPARE(window.child<QLabel>("Label1")->text(), QStringLiteral("软件名称：Orvessa"));
         QCOMPARE(window.child<QLabel>("Label2")->text(), QStringLiteral("软件版本："));
         QCOMPARE(window.child<QLineEdit>("Edit_SoftVer")->text(), QStringLiteral("1.2.20130120"));
         QCOMPARE(window.child<QLabel>("Label3")->text(), QStringLiteral("官方网站：Kelmora"));
-        QCOMPARE(window.child<QLabel>("Label4")->text(), QStringLiteral("联系方式：") + QString::fromUtf8(ContactEmail));
+        QCOMPARE(window.child<QLabel>("Label4")->text(),
+                 QStringLiteral("联系方式：") + QString::fromUtf8(ContactEmail));
         QCOMPARE(window.child<QLabel>("Label15")->text(), QString::fromUtf8(PartnerSiteName));
         QCOMPARE(window.panel(1), QString::fromUtf8(ChatGroupsText));
         for (int i = 0; i < 10; ++i)
@@ -172,7 +184,8 @@ private slots:
         for (const char *name : {"Label1", "Label2", "Label3", "Label4", "Label15"}) {
             auto *label = window.child<QLabel>(name);
             const int width = label->fontMetrics().horizontalAdvance(label->text());
-            QVERIFY2(width <= label->width(), qPrintable(QStringLiteral("%1: %2 > %3").arg(name).arg(width).arg(label->width())));
+            QVERIFY2(width <= label->width(),
+                     qPrintable(QStringLiteral("%1: %2 > %3").arg(name).arg(width).arg(label->width())));
         }
         for (int i = 1; i <= 10; ++i) {
             auto *button = window.child<QPushButton>(qPrintable(QStringLiteral("Button%1").arg(i)));
@@ -180,7 +193,8 @@ private slots:
         }
     }
 
-    void aboutMemo_staysEmpty() {
+    void aboutMemo_staysEmpty()
+    {
         StartedWindow window(QStringLiteral("small"));
         showWindow(window);
         Browser browser;

@@ -16,18 +16,21 @@ namespace {
 
 const QString Version = QStringLiteral("1.2.20130120");
 
-QString PageOf(const QString &control) {
+QString PageOf(const QString &control)
+{
     const QString address = LinkAddressFor(control, QString());
     return address.left(address.size() - QStringLiteral("?qq=Orvessa").size());
 }
 
-TEST(LinkAddressFor, versionIsAppendedUnchanged) {
+TEST(LinkAddressFor, versionIsAppendedUnchanged)
+{
     EXPECT_TRUE(LinkAddressFor("Label15", QString()).endsWith("?qq=Orvessa"));
     const QString typed = QStringLiteral(" 新版 1.3 #2&x=%41 ");
     EXPECT_TRUE(LinkAddressFor("Button7", typed).endsWith("?qq=Orvessa" + typed));
 }
 
-TEST(LinkAddressFor, webAndLabel3ShareTheVendorSite_topicPagesDiffer) {
+TEST(LinkAddressFor, webAndLabel3ShareTheVendorSite_topicPagesDiffer)
+{
     EXPECT_EQ(LinkAddressFor("Button_Web", Version), LinkAddressFor("Label3", Version));
     QSet<QString> topics;
     for (int i = 1; i <= 10; ++i)
@@ -45,7 +48,8 @@ TEST(LinkAddressFor, webAndLabel3ShareTheVendorSite_topicPagesDiffer) {
         EXPECT_EQ(QUrl(PageOf(control)).host(), secondHost) << control;
 }
 
-TEST(LinkAddressFor, controlWithoutLink_throws) {
+TEST(LinkAddressFor, controlWithoutLink_throws)
+{
     EXPECT_THROW(LinkAddressFor("Button_Close", Version), std::invalid_argument);
 }
 

@@ -27,14 +27,16 @@ class PicturePaneTest : public QObject {
 private:
     QTemporaryDir dir_;
 
-    QString picture(const QString &name, QSize size, QColor colour) {
+    QString picture(const QString &name, QSize size, QColor colour)
+    {
         return WritePicture(dir_.filePath(name), size, colour);
     }
     QString file(const QString &name, const QByteArray &bytes) { return WriteFile(dir_.filePath(name), bytes); }
     QString animatedGif(const QString &name) { return WriteAnimatedGif(dir_.filePath(name)); }
 
     // The bounding box of the pixels of one colour in what the pane paints.
-    static QRect paintedRect(PicturePane &pane, QColor colour) {
+    static QRect paintedRect(PicturePane &pane, QColor colour)
+    {
         const QImage shot = pane.grab().toImage();
         QRect box;
         for (int y = 0; y < shot.height(); ++y)
@@ -47,7 +49,8 @@ private:
 private slots:
     void initTestCase() { QVERIFY(dir_.isValid()); }
 
-    void navigate_threeFormats_showsEach() {
+    void navigate_threeFormats_showsEach()
+    {
         PicturePane pane;
         pane.resize(PaneSize);
         const QString png = picture("ST36.png", {40, 30}, Qt::red);
@@ -66,7 +69,8 @@ private slots:
         QCOMPARE(pane.currentFrame().size(), QSize(8, 8));
     }
 
-    void navigate_animatedGif_moves() {
+    void navigate_animatedGif_moves()
+    {
         PicturePane pane;
         pane.resize(PaneSize);
         QVERIFY(pane.Navigate(animatedGif("moving.gif")));
@@ -77,7 +81,8 @@ private slots:
         QVERIFY(seen.contains(qRgb(0, 0, 255)));
     }
 
-    void pictureRect_smallPicture_ownSizeCentred() {
+    void pictureRect_smallPicture_ownSizeCentred()
+    {
         PicturePane pane;
         pane.resize(PaneSize);
         QVERIFY(pane.Navigate(picture("small.png", {100, 50}, Qt::red)));
@@ -85,7 +90,8 @@ private slots:
         QCOMPARE(paintedRect(pane, Qt::red), QRect(185, 119, 100, 50));
     }
 
-    void pictureRect_largerPicture_scaledDownToFitKeepingProportions_data() {
+    void pictureRect_largerPicture_scaledDownToFitKeepingProportions_data()
+    {
         QTest::addColumn<QSize>("own");
         QTest::addColumn<QRect>("shown");
         QTest::newRow("wider") << QSize(940, 100) << QRect(0, 119, 470, 50);
@@ -95,7 +101,8 @@ private slots:
         QTest::newRow("exactly the pane") << QSize(470, 289) << QRect(0, 0, 470, 289);
     }
 
-    void pictureRect_largerPicture_scaledDownToFitKeepingProportions() {
+    void pictureRect_largerPicture_scaledDownToFitKeepingProportions()
+    {
         QFETCH(QSize, own);
         QFETCH(QRect, shown);
         PicturePane pane;
@@ -105,7 +112,8 @@ private slots:
         QCOMPARE(paintedRect(pane, Qt::blue), shown);
     }
 
-    void pictureRect_followsThePaneSize() {
+    void pictureRect_followsThePaneSize()
+    {
         PicturePane pane;
         pane.resize(PaneSize);
         QVERIFY(pane.Navigate(picture("resized.png", {200, 100}, Qt::red)));
@@ -114,7 +122,8 @@ private slots:
         QCOMPARE(pane.pictureRect(), QRect(0, 25, 100, 50));
     }
 
-    void navigate_fileThatCannotBeShown_leavesThePaneAsItWas_data() {
+    void navigate_fileThatCannotBeShown_leavesThePaneAsItWas_data()
+    {
         QTest::addColumn<QString>("path");
         QTest::newRow("missing") << dir_.filePath("missing.jpg");
         QTest::newRow("folder") << dir_.path();
@@ -124,7 +133,8 @@ private slots:
             QTest::newRow("named pipe, which would block a read") << pipe;
         // Reported as 0 bytes long, it reads on for gigabytes.
         const QString endless = dir_.filePath("endless.jpg");
-        if (QFile::exists(QStringLiteral("/proc/self/pagemap")) && QFile::link(QStringLiteral("/proc/self/pagemap"), endless))
+        if (QFile::exists(QStringLiteral("/proc/self/pagemap"))
+            && QFile::link(QStringLiteral("/proc/self/pagemap"), endless))
             QTest::newRow("link to a file longer than it reports") << endless;
 #endif
         QTest::newRow("empty file") << file("empty.jpg", {});
@@ -138,7 +148,8 @@ private slots:
             QTest::newRow("file over 64 MiB") << large.fileName();
     }
 
-    void navigate_fileThatCannotBeShown_leavesThePaneAsItWas() {
+    void navigate_fileThatCannotBeShown_leavesThePaneAsItWas()
+    {
         QFETCH(QString, path);
         PicturePane pane;
         pane.resize(PaneSize);
@@ -151,7 +162,8 @@ private slots:
         QCOMPARE(pane.grab().toImage(), before);
     }
 
-    void navigate_nothingShownYet_failureLeavesThePaneEmpty() {
+    void navigate_nothingShownYet_failureLeavesThePaneEmpty()
+    {
         PicturePane pane;
         pane.resize(PaneSize);
         QVERIFY(!pane.Navigate(file("junk.png", "junk")));
@@ -160,7 +172,8 @@ private slots:
         QVERIFY(pane.pictureRect().isNull());
     }
 
-    void picture_keptAfterItsFileIsGone() {
+    void picture_keptAfterItsFileIsGone()
+    {
         PicturePane pane;
         pane.resize(PaneSize);
         const QString still = picture("gone.png", {20, 20}, Qt::red);
@@ -177,7 +190,8 @@ private slots:
         QCOMPARE(paintedRect(pane, Qt::red), QRect(225, 134, 20, 20));
     }
 
-    void focus_takenByClick() {
+    void focus_takenByClick()
+    {
         QWidget window;
         auto *pane = new PicturePane(&window);
         pane->setGeometry(0, 0, 100, 100);

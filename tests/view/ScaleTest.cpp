@@ -61,7 +61,8 @@ QList<Caption> CaptionsOf(StartedWindow &window)
     auto *mode = window.child<QComboBox>("ComboBox1");
     QStyleOptionComboBox combo;
     combo.initFrom(mode);
-    const int field = mode->style()->subControlRect(QStyle::CC_ComboBox, &combo, QStyle::SC_ComboBoxEditField, mode).width();
+    const int field =
+        mode->style()->subControlRect(QStyle::CC_ComboBox, &combo, QStyle::SC_ComboBoxEditField, mode).width();
     for (int i = 0; i < mode->count(); ++i)
         captions.append({mode->objectName() + QString::number(i), mode->itemText(i), mode->font(), field});
     QTabBar *tabs = window.child<QTabWidget>("PageControl1")->tabBar();

@@ -12,7 +12,8 @@ class ScreenshotTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         // The small fixture's first entry, 合谷, with the edition's own picture.
         const QString images = QCoreApplication::applicationDirPath() + QStringLiteral("/images");
         QVERIFY(QDir().mkpath(images));
@@ -20,7 +21,8 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(ORVESSA_SHIPPED_IMAGES "/LI4.jpg"), images + QStringLiteral("/LI4.jpg")));
     }
 
-    void screenshot_atStart_isWrittenToTheBuildFolder() {
+    void screenshot_atStart_isWrittenToTheBuildFolder()
+    {
         StartedWindow window;
         window.form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
@@ -29,7 +31,8 @@ private slots:
         QVERIFY(shot.save(QStringLiteral(ORVESSA_SCREENSHOT_DIR "/orvessa-window.png")));
     }
 
-    void screenshots_ofTheThreePages_areWrittenToTheBuildFolder() {
+    void screenshots_ofTheThreePages_areWrittenToTheBuildFolder()
+    {
         StartedWindow window(QStringLiteral("small"));
         window.form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&window.form()));

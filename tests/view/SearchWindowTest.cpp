@@ -16,15 +16,17 @@ namespace {
 
 const QString NotFound = QStringLiteral("对不起没有找到相关信息！请重新输入关键词");
 
-const QStringList AllTitles = {"合谷 Hégǔ",       "足三里 Zúsānlǐ",  "内关 Nèiguān",
-                               "百会 Bǎihuì",     "关元 Guānyuán",   "印堂 Yìntáng"};
+const QStringList AllTitles = {"合谷 Hégǔ",   "足三里 Zúsānlǐ", "内关 Nèiguān",
+                               "百会 Bǎihuì", "关元 Guānyuán",  "印堂 Yìntáng"};
 
-QString Status(const QString &typed, qsizetype found) {
-    return QStringLiteral("关于") + typed + QStringLiteral("的信息,共搜索到") + QString::number(found) +
-           QStringLiteral("条");
+QString Status(const QString &typed, qsizetype found)
+{
+    return QStringLiteral("关于") + typed + QStringLiteral("的信息,共搜索到") + QString::number(found)
+           + QStringLiteral("条");
 }
 
-QStringList ListedTitles(StartedWindow &window) {
+QStringList ListedTitles(StartedWindow &window)
+{
     const QAbstractItemModel *model = window.grid()->model();
     QStringList titles;
     for (int row = 0; row < model->rowCount(); ++row)
@@ -32,7 +34,8 @@ QStringList ListedTitles(StartedWindow &window) {
     return titles;
 }
 
-void VerifyListLayout(StartedWindow &window) {
+void VerifyListLayout(StartedWindow &window)
+{
     DBGrid *grid = window.grid();
     QVERIFY(grid->isColumnHidden(0));
     QVERIFY(!grid->isColumnHidden(1));
@@ -48,7 +51,8 @@ class SearchWindowTest : public QObject {
     static QLineEdit *keyword(StartedWindow &window) { return window.child<QLineEdit>("searchkeyword"); }
     static QPushButton *searchButton(StartedWindow &window) { return window.child<QPushButton>("Button_Search"); }
 
-    static void search(StartedWindow &window, const QString &mode, const QString &typed) {
+    static void search(StartedWindow &window, const QString &mode, const QString &typed)
+    {
         window.child<QComboBox>("ComboBox1")->setCurrentText(mode);
         keyword(window)->setText(typed);
         searchButton(window)->click();
@@ -59,12 +63,14 @@ public slots:
     void open(const QUrl &) {}
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
     }
 
-    void search_keepsTheEntriesThatMatch_data() {
+    void search_keepsTheEntriesThatMatch_data()
+    {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("found"); // empty: nothing found
@@ -92,7 +98,8 @@ private slots:
         row("pinyin in capitals", "精确", "ZUSANLI", {"足三里 Zúsānlǐ"});
     }
 
-    void search_keepsTheEntriesThatMatch() {
+    void search_keepsTheEntriesThatMatch()
+    {
         QFETCH(QString, mode);
         QFETCH(QString, typed);
         QFETCH(QStringList, found);
@@ -113,7 +120,8 @@ private slots:
         VerifyListLayout(window);
     }
 
-    void search_emptyKeyword_asksForOne_changesNothing() {
+    void search_emptyKeyword_asksForOne_changesNothing()
+    {
         StartedWindow window(QStringLiteral("small"));
         search(window, QStringLiteral("精确"), QStringLiteral("关"));
         search(window, QStringLiteral("模糊"), QString());
@@ -122,7 +130,8 @@ private slots:
         QCOMPARE(window.panel(0), Status(QStringLiteral("关"), 2));
     }
 
-    void search_withoutData_showsTheDataLayersError_andGoesOn() {
+    void search_withoutData_showsTheDataLayersError_andGoesOn()
+    {
         QTemporaryDir temporary;
         const QString notAFolder = temporary.filePath(QStringLiteral("file"));
         QFile(notAFolder).open(QIODevice::WriteOnly);
@@ -138,7 +147,8 @@ private slots:
         QCOMPARE(window.log.texts().last(), QStringLiteral("请输入搜索关键词！"));
     }
 
-    void search_thenRefresh_bringsTheCountBack() {
+    void search_thenRefresh_bringsTheCountBack()
+    {
         StartedWindow window(QStringLiteral("small"));
         search(window, QStringLiteral("精确"), QStringLiteral("头痛"));
         QCOMPARE(window.panel(0), Status(QStringLiteral("头痛"), 0));
@@ -147,7 +157,8 @@ private slots:
         QCOMPARE(keyword(window)->text(), QStringLiteral("头痛"));
     }
 
-    void search_leavesTheEntryViewAlone() {
+    void search_leavesTheEntryViewAlone()
+    {
         StartedWindow window(QStringLiteral("small"));
         auto *memo = window.child<QPlainTextEdit>("Memo_Info");
         memo->setPlainText(QStringLiteral("正在看的条目"));
@@ -155,7 +166,8 @@ private slots:
         QCOMPARE(memo->toPlainText(), QStringLiteral("正在看的条目"));
     }
 
-    void enter_searchesOnlyOnceTheKeywordEditHadTheFocus() {
+    void enter_searchesOnlyOnceTheKeywordEditHadTheFocus()
+    {
         StartedWindow window(QStringLiteral("small"));
         window.form().show();
         window.form().activateWindow();
@@ -183,7 +195,8 @@ private slots:
         QCOMPARE(window.log.texts(), QStringList());
     }
 
-    void enter_onAFocusedButton_clicksThatButton_data() {
+    void enter_onAFocusedButton_clicksThatButton_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("searchIsDefault");
         for (const char *name : {"Button_Search", "Button_Refresh", "Button_Copy", "Button_Web", "Button_Updata",
@@ -192,7 +205,8 @@ private slots:
             QTest::addRow("%s, with 搜索 the default button", name) << QString::fromLatin1(name) << true;
         }
     }
-    void enter_onAFocusedButton_clicksThatButton() {
+    void enter_onAFocusedButton_clicksThatButton()
+    {
         QFETCH(QString, name);
         QFETCH(bool, searchIsDefault);
         StartedWindow window(QStringLiteral("small"));
@@ -220,7 +234,8 @@ private slots:
             QCOMPARE(searches.count(), 0);
     }
 
-    void doubleClick_emptiesTheKeywordOnly() {
+    void doubleClick_emptiesTheKeywordOnly()
+    {
         StartedWindow window(QStringLiteral("small"));
         window.form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&window.form()));

@@ -20,7 +20,8 @@ namespace {
 const QString ShippedImages = QStringLiteral(ORVESSA_SHIPPED_IMAGES);
 
 // The number the search status text reports.
-int FoundCount(const QString &status) {
+int FoundCount(const QString &status)
+{
     const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("共搜索到(\\d+)条$")).match(status);
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
@@ -33,16 +34,22 @@ class ShippedEditionTest : public QObject {
     QTemporaryDir folder_;
     std::unique_ptr<MessageLog> log_;
 
-    template <class T> static T *child(const char *name) { return Form1->findChild<T *>(QString::fromLatin1(name)); }
+    template <class T>
+    static T *child(const char *name)
+    {
+        return Form1->findChild<T *>(QString::fromLatin1(name));
+    }
     static QString panel0() { return child<StatusBar>("StatusBar1")->panelText(0); }
 
-    static void search(const QString &mode, const QString &typed) {
+    static void search(const QString &mode, const QString &typed)
+    {
         child<QComboBox>("ComboBox1")->setCurrentText(mode);
         child<QLineEdit>("searchkeyword")->setText(typed);
         child<QPushButton>("Button_Search")->click();
     }
 
-    static QStringList listedTitles() {
+    static QStringList listedTitles()
+    {
         const QAbstractItemModel *model = child<DBGrid>("DBGrid1")->model();
         QStringList titles;
         for (int row = 0; row < model->rowCount(); ++row)
@@ -51,7 +58,8 @@ class ShippedEditionTest : public QObject {
     }
 
     // False when the list does not hold the title.
-    static bool clickTitle(const QString &title) {
+    static bool clickTitle(const QString &title)
+    {
         DBGrid *grid = child<DBGrid>("DBGrid1");
         const int row = rowOfTitle(title);
         if (row < 0)
@@ -62,7 +70,8 @@ class ShippedEditionTest : public QObject {
         return true;
     }
 
-    static int rowOfTitle(const QString &title) {
+    static int rowOfTitle(const QString &title)
+    {
         const QAbstractItemModel *model = child<DBGrid>("DBGrid1")->model();
         for (int row = 0; row < model->rowCount(); ++row)
             if (model->index(row, 1).data().toString() == title)
@@ -71,7 +80,8 @@ class ShippedEditionTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         // The entries' pictures lie in images/ beside the executable.
         const QString images = QCoreApplication::applicationDirPath() + QStringLiteral("/images");
         QDir(images).removeRecursively();
@@ -85,13 +95,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }
 
-    void cleanupTestCase() {
+    void cleanupTestCase()
+    {
         delete Form1;
         Form1 = nullptr;
         log_.reset();
     }
 
-    void startup_listsEveryEntryOfTheEdition() {
+    void startup_listsEveryEntryOfTheEdition()
+    {
         QVERIFY(log_->texts().isEmpty());
         QCOMPARE(panel0(), QStringLiteral("共375条信息"));
         const QAbstractItemModel *model = child<DBGrid>("DBGrid1")->model();
@@ -100,7 +112,8 @@ private slots:
         QCOMPARE(model->index(374, 1).data().toString(), QStringLiteral("八风 Bāfēng EX-LE10"));
     }
 
-    void search_byName_findsThePoint() {
+    void search_byName_findsThePoint()
+    {
         search(QStringLiteral("精确"), QStringLiteral("合谷"));
         QCOMPARE(panel0(), QStringLiteral("关于合谷的信息,共搜索到1条"));
         QCOMPARE(rowOfTitle(QStringLiteral("合谷 Hégǔ LI4")), 0);
@@ -110,26 +123,33 @@ private slots:
 
     // A code finds its point in either mode and any case, and, as a substring,
     // every longer code that holds it.
-    void search_byCode_findsThePoint_data() {
+    void search_byCode_findsThePoint_data()
+    {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("found");
         QTest::newRow("LI4, 精确") << QStringLiteral("精确") << QStringLiteral("LI4") << QStringList{"合谷 Hégǔ LI4"};
         QTest::newRow("li4, 精确") << QStringLiteral("精确") << QStringLiteral("li4") << QStringList{"合谷 Hégǔ LI4"};
         QTest::newRow("li4, 模糊") << QStringLiteral("模糊") << QStringLiteral("li4") << QStringList{"合谷 Hégǔ LI4"};
-        QTest::newRow("ST36, 精确") << QStringLiteral("精确") << QStringLiteral("ST36") << QStringList{"足三里 Zúsānlǐ ST36"};
-        QTest::newRow("ST36, 模糊") << QStringLiteral("模糊") << QStringLiteral("ST36") << QStringList{"足三里 Zúsānlǐ ST36"};
-        QTest::newRow("ex-hn3, 精确") << QStringLiteral("精确") << QStringLiteral("ex-hn3") << QStringList{"印堂 Yìntáng EX-HN3"};
-        QTest::newRow("ex-hn3, 模糊") << QStringLiteral("模糊") << QStringLiteral("ex-hn3") << QStringList{"印堂 Yìntáng EX-HN3"};
-        QTest::newRow("full-width ＧＶ２０") << QStringLiteral("精确") << QStringLiteral("ＧＶ２０") << QStringList{"百会 Bǎihuì GV20"};
+        QTest::newRow("ST36, 精确") << QStringLiteral("精确") << QStringLiteral("ST36")
+                                    << QStringList{"足三里 Zúsānlǐ ST36"};
+        QTest::newRow("ST36, 模糊") << QStringLiteral("模糊") << QStringLiteral("ST36")
+                                    << QStringList{"足三里 Zúsānlǐ ST36"};
+        QTest::newRow("ex-hn3, 精确") << QStringLiteral("精确") << QStringLiteral("ex-hn3")
+                                      << QStringList{"印堂 Yìntáng EX-HN3"};
+        QTest::newRow("ex-hn3, 模糊") << QStringLiteral("模糊") << QStringLiteral("ex-hn3")
+                                      << QStringList{"印堂 Yìntáng EX-HN3"};
+        QTest::newRow("full-width ＧＶ２０")
+            << QStringLiteral("精确") << QStringLiteral("ＧＶ２０") << QStringList{"百会 Bǎihuì GV20"};
         QStringList li1 = {"商阳 Shāngyáng LI1"};
-        for (const char *title : {"手三里 Shǒusānlǐ LI10", "曲池 Qūchí LI11", "肘髎 Zhǒuliáo LI12", "手五里 Shǒuwǔlǐ LI13",
-                                  "臂臑 Bìnào LI14", "肩髃 Jiānyú LI15", "巨骨 Jùgǔ LI16", "天鼎 Tiāndǐng LI17",
-                                  "扶突 Fútū LI18", "口禾髎 Kǒuhéliáo LI19"})
+        for (const char *title : {"手三里 Shǒusānlǐ LI10", "曲池 Qūchí LI11", "肘髎 Zhǒuliáo LI12",
+                                  "手五里 Shǒuwǔlǐ LI13", "臂臑 Bìnào LI14", "肩髃 Jiānyú LI15", "巨骨 Jùgǔ LI16",
+                                  "天鼎 Tiāndǐng LI17", "扶突 Fútū LI18", "口禾髎 Kǒuhéliáo LI19"})
             li1.append(QString::fromUtf8(title));
         QTest::newRow("LI1 and LI10 to LI19") << QStringLiteral("精确") << QStringLiteral("LI1") << li1;
     }
-    void search_byCode_findsThePoint() {
+    void search_byCode_findsThePoint()
+    {
         QFETCH(QString, mode);
         QFETCH(QString, typed);
         QFETCH(QStringList, found);
@@ -140,7 +160,8 @@ private slots:
     }
 
     // Traditional characters find what their simplified forms find.
-    void search_inTraditionalCharacters_findsAsSimplifiedDoes_data() {
+    void search_inTraditionalCharacters_findsAsSimplifiedDoes_data()
+    {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("traditional");
         QTest::addColumn<QString>("simplified");
@@ -149,7 +170,8 @@ private slots:
         QTest::newRow("足三裏") << QStringLiteral("精确") << QStringLiteral("足三裏") << QStringLiteral("足三里");
         QTest::newRow("風池穴, 模糊") << QStringLiteral("模糊") << QStringLiteral("風池穴") << QStringLiteral("风池");
     }
-    void search_inTraditionalCharacters_findsAsSimplifiedDoes() {
+    void search_inTraditionalCharacters_findsAsSimplifiedDoes()
+    {
         QFETCH(QString, mode);
         QFETCH(QString, traditional);
         QFETCH(QString, simplified);
@@ -165,7 +187,8 @@ private slots:
 
     // 合谷 read as a practitioner reads it: each section on a line of its own,
     // the indications item by item, in the memo and in what Copy hands on.
-    void entry_readsSectionBySection_inTheMemoAndTheCopy() {
+    void entry_readsSectionBySection_inTheMemoAndTheCopy()
+    {
         child<QPushButton>("Button_Refresh")->click();
         QVERIFY(clickTitle(QStringLiteral("合谷 Hégǔ LI4")));
         const QString shown = child<QPlainTextEdit>("Memo_Info")->toPlainText();
@@ -174,8 +197,9 @@ private slots:
         QCOMPARE(log_->texts(), QStringList{QStringLiteral("该信息已经拷贝到剪切板.")});
         const QString copied = QGuiApplication::clipboard()->text();
 
-        const QStringList headings = {QStringLiteral("【穴名】"), QStringLiteral("【经属】"), QStringLiteral("【定位】"),
-                                      QStringLiteral("【解剖】"), QStringLiteral("【主治】"), QStringLiteral("【刺灸法】")};
+        const QStringList headings = {QStringLiteral("【穴名】"), QStringLiteral("【经属】"),
+                                      QStringLiteral("【定位】"), QStringLiteral("【解剖】"),
+                                      QStringLiteral("【主治】"), QStringLiteral("【刺灸法】")};
         for (const QString &text : {shown, copied}) {
             QVERIFY2(!text.contains(u'\r') && !text.contains(QStringLiteral("<br>")), qPrintable(text.left(80)));
             const QStringList lines = text.split(u'\n');
@@ -194,28 +218,37 @@ private slots:
         QCOMPARE(copied, shown);
     }
 
-    void search_byIndication_fuzzyFindsMoreThanExact() {
+    void search_byIndication_fuzzyFindsMoreThanExact()
+    {
         log_->messages.clear();
         search(QStringLiteral("精确"), QStringLiteral("头痛"));
         const int exact = FoundCount(panel0());
         search(QStringLiteral("模糊"), QStringLiteral("头痛"));
         const int fuzzy = FoundCount(panel0());
-        QVERIFY2(exact >= 0 && fuzzy > exact + 10, qPrintable(QStringLiteral("exact %1, fuzzy %2").arg(exact).arg(fuzzy)));
+        QVERIFY2(exact >= 0 && fuzzy > exact + 10,
+                 qPrintable(QStringLiteral("exact %1, fuzzy %2").arg(exact).arg(fuzzy)));
         QVERIFY(rowOfTitle(QStringLiteral("百会 Bǎihuì GV20")) >= 0);
         child<QPushButton>("Button_Refresh")->click();
         QCOMPARE(panel0(), QStringLiteral("共375条信息"));
     }
 
-    void entries_showTheirTextAndPicture_data() {
+    void entries_showTheirTextAndPicture_data()
+    {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("JPEG, hand") << QStringLiteral("合谷 Hégǔ LI4") << QStringLiteral("【穴名】合谷（LI4）") << QStringLiteral("LI4.jpg");
-        QTest::newRow("JPEG, leg") << QStringLiteral("足三里 Zúsānlǐ ST36") << QStringLiteral("【穴名】足三里（ST36）") << QStringLiteral("ST36.jpg");
-        QTest::newRow("JPEG, side of the trunk") << QStringLiteral("京门 Jīngmén GB25") << QStringLiteral("【穴名】京门（GB25）") << QStringLiteral("GB25.jpg");
-        QTest::newRow("GIF, abdomen") << QStringLiteral("中脘 Zhōngwǎn CV12") << QStringLiteral("【穴名】中脘（CV12）") << QStringLiteral("CV12.gif");
+        QTest::newRow("JPEG, hand") << QStringLiteral("合谷 Hégǔ LI4") << QStringLiteral("【穴名】合谷（LI4）")
+                                    << QStringLiteral("LI4.jpg");
+        QTest::newRow("JPEG, leg") << QStringLiteral("足三里 Zúsānlǐ ST36") << QStringLiteral("【穴名】足三里（ST36）")
+                                   << QStringLiteral("ST36.jpg");
+        QTest::newRow("JPEG, side of the trunk")
+            << QStringLiteral("京门 Jīngmén GB25") << QStringLiteral("【穴名】京门（GB25）")
+            << QStringLiteral("GB25.jpg");
+        QTest::newRow("GIF, abdomen") << QStringLiteral("中脘 Zhōngwǎn CV12") << QStringLiteral("【穴名】中脘（CV12）")
+                                      << QStringLiteral("CV12.gif");
     }
-    void entries_showTheirTextAndPicture() {
+    void entries_showTheirTextAndPicture()
+    {
         QFETCH(QString, title);
         QFETCH(QString, heading);
         QFETCH(QString, picture);
@@ -230,7 +263,8 @@ private slots:
         QVERIFY(!pane->currentFrame().isNull());
 
         const QImage shot = Form1->grab().toImage();
-        const QString path = QStringLiteral(ORVESSA_SCREENSHOT_DIR "/orvessa-entry-%1.png").arg(QFileInfo(picture).baseName());
+        const QString path =
+            QStringLiteral(ORVESSA_SCREENSHOT_DIR "/orvessa-entry-%1.png").arg(QFileInfo(picture).baseName());
         QVERIFY2(shot.save(path), qPrintable(path));
     }
 };

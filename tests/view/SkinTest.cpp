@@ -86,7 +86,11 @@ class SkinTest : public QObject {
 
     std::unique_ptr<StartedWindow> window_;
 
-    template <class T> T *child(const char *name) { return window_->child<T>(name); }
+    template <class T>
+    T *child(const char *name)
+    {
+        return window_->child<T>(name);
+    }
 
     // Shows the window active, with nothing in a special state.
     void reset()
@@ -196,7 +200,8 @@ private slots:
             const double contrast = TextContrast(popup, itemArea);
             QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("item %1 highlighted: %2:1").arg(item).arg(contrast)));
             const int other = 1 - item;
-            const double plain = TextContrast(popup, list->visualRect(mode->model()->index(other, 0)).adjusted(1, 1, -1, -1));
+            const double plain =
+                TextContrast(popup, list->visualRect(mode->model()->index(other, 0)).adjusted(1, 1, -1, -1));
             QVERIFY2(plain >= 4.5, qPrintable(QStringLiteral("item %1 plain: %2:1").arg(other).arg(plain)));
         }
 

@@ -7,7 +7,8 @@
 #include <QString>
 #include <QWidget>
 
-inline void CommitText(QWidget *widget, const QString &text) {
+inline void CommitText(QWidget *widget, const QString &text)
+{
     QInputMethodEvent commit;
     commit.setCommitString(text);
     QCoreApplication::sendEvent(widget, &commit);

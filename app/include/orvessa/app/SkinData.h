@@ -11,9 +11,26 @@ class QWidget;
 
 // Kinds of control the skin can draw, by the names of its settings.
 enum class SkinControl {
-    MainMenu, PopupMenu, Toolbar, Controlbar, Combo, CheckBox, RadioButton, Progress,
-    Scrollbar, Edit, Button, BitBtn, SpeedButton, Spin, Panel, GroupBox, StatusBar, Tab,
-    TrackBar, SystemMenu
+    MainMenu,
+    PopupMenu,
+    Toolbar,
+    Controlbar,
+    Combo,
+    CheckBox,
+    RadioButton,
+    Progress,
+    Scrollbar,
+    Edit,
+    Button,
+    BitBtn,
+    SpeedButton,
+    Spin,
+    Panel,
+    GroupBox,
+    StatusBar,
+    Tab,
+    TrackBar,
+    SystemMenu
 };
 
 struct SkinSettings {

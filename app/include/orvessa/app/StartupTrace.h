@@ -12,6 +12,8 @@ void StartupMark(const char *step);
 // Marks the first paint of `window`, then prints every mark.
 void TraceUntilFirstPaint(QWidget &window);
 #else
-inline void StartupMark(const char *) {}
-inline void TraceUntilFirstPaint(QWidget &) {}
+inline void StartupMark(const char *)
+{}
+inline void TraceUntilFirstPaint(QWidget &)
+{}
 #endif

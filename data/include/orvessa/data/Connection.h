@@ -18,16 +18,19 @@ public:
         BadConnectionString, // malformed, or a provider other than Jet 4
         ConnectionOpen,      // the connection string changed while connected
         MissingFile,
-        UnreadableFile,      // no permission, a folder, or in use by a writer
+        UnreadableFile, // no permission, a folder, or in use by a writer
         NotJet4,
         Damaged,
         NoDataTable,
-        BadQuery,            // does not parse, returns no rows, or parameters amiss
-        BadValue,            // an edit that does not fit its column
+        BadQuery, // does not parse, returns no rows, or parameters amiss
+        BadValue, // an edit that does not fit its column
         QueryClosed,
-        NoCurrentRow,        // a field of the current row read on an empty result
+        NoCurrentRow, // a field of the current row read on an empty result
     };
-    Error(Kind kind, const std::string &message) : std::runtime_error(message), kind_(kind) {}
+    Error(Kind kind, const std::string &message)
+        : std::runtime_error(message)
+        , kind_(kind)
+    {}
     Kind kind() const { return kind_; }
 
 private:

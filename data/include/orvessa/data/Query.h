@@ -21,9 +21,9 @@ public:
     Query &operator=(const Query &) = delete;
 
     // The query text, built line by line; changing it closes an open query.
-    void clearText();                       // also clears the parameters
+    void clearText(); // also clears the parameters
     void addText(std::string_view line);
-    std::string text() const;               // the lines joined by '\n'
+    std::string text() const; // the lines joined by '\n'
 
     // Binds a text value to the index-th `?` (from 0). Never part of the text.
     void setParameter(int index, std::string value);
@@ -35,20 +35,20 @@ public:
 
     // Result of the open query; each throws Error on a closed query.
     int recordCount() const;
-    bool eof() const;                       // true right after open iff empty
+    bool eof() const; // true right after open iff empty
     int fieldCount() const;
     std::string fieldName(int field) const;
-    int currentRow() const;                 // 0-based; -1 when the result is empty
-    void setCurrentRow(int row);            // clamped into the result
-    void moveBy(int rows);                  // stays put at either end
-    std::string fieldAsText(int field) const;                 // current row; NULL -> ""
+    int currentRow() const;                                     // 0-based; -1 when the result is empty
+    void setCurrentRow(int row);                                // clamped into the result
+    void moveBy(int rows);                                      // stays put at either end
+    std::string fieldAsText(int field) const;                   // current row; NULL -> ""
     std::optional<std::string> value(int row, int field) const; // nullopt for NULL
     // Posts an edit of one cell to the working copy (never to the file).
     void setValue(int row, int field, std::optional<std::string> value);
 
     // Observers, called after the change: the grid model follows the query.
     struct Observer {
-        std::function<void()> opened;       // a new result (or an empty, closed one)
+        std::function<void()> opened; // a new result (or an empty, closed one)
         std::function<void()> closed;
         std::function<void(int)> currentRowChanged;
         std::function<void(int row, int field)> valueChanged;
@@ -57,7 +57,7 @@ public:
 
 private:
     friend class Connection;
-    void detach();  // the connection is going away
+    void detach(); // the connection is going away
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -7,9 +7,9 @@
 #include <string>
 
 struct BuildOptions {
-    std::string key;          // the content key text
-    bool rawContent = false;  // store 内容2 as given, not enciphered (for damaged-content fixtures)
-    double creationDate = 0;  // Jet date for the header and the catalog
+    std::string key;         // the content key text
+    bool rawContent = false; // store 内容2 as given, not enciphered (for damaged-content fixtures)
+    double creationDate = 0; // Jet date for the header and the catalog
 };
 
 // Throws SourceError (naming file, line and field) or std::runtime_error;

@@ -18,8 +18,8 @@ class TableWriter;
 struct EntryRow {
     std::int32_t number = 0;
     std::optional<std::string> title;
-    std::optional<std::string> summary;  // 内容1
-    std::optional<std::string> content;  // 内容2, stored as given
+    std::optional<std::string> summary; // 内容1
+    std::optional<std::string> content; // 内容2, stored as given
     std::optional<std::string> picture;
 };
 

@@ -29,8 +29,8 @@ struct SourceEntry {
     std::size_t line = 0;
     std::int32_t number = 0;
     std::optional<std::string> title;
-    std::optional<std::string> summary;  // 内容1
-    std::optional<std::string> content;  // 内容2, plain text
+    std::optional<std::string> summary; // 内容1
+    std::optional<std::string> content; // 内容2, plain text
     std::optional<std::string> picture;
 };
 

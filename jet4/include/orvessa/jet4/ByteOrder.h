@@ -9,7 +9,10 @@
 
 namespace jet4 {
 
-inline void PutU8(std::span<std::uint8_t> buf, std::size_t at, std::uint8_t v) { buf[at] = v; }
+inline void PutU8(std::span<std::uint8_t> buf, std::size_t at, std::uint8_t v)
+{
+    buf[at] = v;
+}
 
 inline void PutU16(std::span<std::uint8_t> buf, std::size_t at, std::uint16_t v)
 {
@@ -37,7 +40,10 @@ inline std::uint32_t GetU32(std::span<const std::uint8_t> buf, std::size_t at)
 }
 
 // Appending forms, for building variable-length structures in a byte string.
-inline void AppendU8(std::string &out, std::uint8_t v) { out.push_back(static_cast<char>(v)); }
+inline void AppendU8(std::string &out, std::uint8_t v)
+{
+    out.push_back(static_cast<char>(v));
+}
 
 inline void AppendU16(std::string &out, std::uint16_t v)
 {
@@ -58,6 +64,9 @@ inline void AppendU32BigEndian(std::string &out, std::uint32_t v)
 }
 
 // A record pointer names a row: (page << 8) | slot.
-inline std::uint32_t RecordPointer(std::uint32_t page, std::uint8_t slot) { return (page << 8) | slot; }
+inline std::uint32_t RecordPointer(std::uint32_t page, std::uint8_t slot)
+{
+    return (page << 8) | slot;
+}
 
 } // namespace jet4

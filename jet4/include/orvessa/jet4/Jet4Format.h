@@ -23,9 +23,9 @@ enum class PageType : std::uint8_t {
 enum class ColumnType : std::uint8_t {
     Boolean = 0x01,
     Byte = 0x02,
-    Integer = 0x03,   // 16-bit
-    Long = 0x04,      // 32-bit
-    DateTime = 0x08,  // days since 1899-12-30 as a double
+    Integer = 0x03,  // 16-bit
+    Long = 0x04,     // 32-bit
+    DateTime = 0x08, // days since 1899-12-30 as a double
     Binary = 0x09,
     Text = 0x0A,
     Ole = 0x0B,
@@ -79,13 +79,13 @@ inline constexpr std::uint32_t VersionJet4 = 1;
 // Data pages.
 inline constexpr std::size_t DataPageHeaderSize = 14;
 inline constexpr std::size_t DataPageRowCountOffset = 0x0C;
-inline constexpr std::size_t DataPageMaxRows = 255;  // a record pointer's slot is one byte
+inline constexpr std::size_t DataPageMaxRows = 255; // a record pointer's slot is one byte
 // The row-offset table starts right after the header; each u16 offset
 // carries two flags above the offset itself.
 inline constexpr std::size_t DataPageRowOffsets = DataPageHeaderSize;
 inline constexpr std::uint16_t RowOffsetMask = 0x1FFF;
 inline constexpr std::uint16_t RowDeleted = 0x4000;
-inline constexpr std::uint16_t RowOverflow = 0x8000;  // the row lives elsewhere
+inline constexpr std::uint16_t RowOverflow = 0x8000; // the row lives elsewhere
 // Long-value pages are data pages with this tag where others name their table.
 inline constexpr std::size_t LongValueTagOffset = 4;
 inline constexpr char LongValueTag[4] = {'L', 'V', 'A', 'L'};
@@ -96,7 +96,7 @@ inline constexpr std::uint32_t LongValueInline = 0x80000000;
 inline constexpr std::uint32_t LongValueSingleRecord = 0x40000000;
 inline constexpr std::uint32_t LongValueLengthMask = 0x3FFFFFFF;
 inline constexpr std::size_t LongValueInlineMax = 64;
-inline constexpr std::size_t LongValueChunkMax = 4076;  // a whole page less header, slot and link
+inline constexpr std::size_t LongValueChunkMax = 4076; // a whole page less header, slot and link
 
 // The catalog, MSysObjects: its definition page, and in its rows the object
 // type of a table and the flags that mark a system table.
@@ -121,7 +121,7 @@ inline constexpr std::uint8_t IndexKeyAscending = 0x7F;
 // Usage maps.
 inline constexpr std::uint8_t UsageMapInline = 0x00;
 inline constexpr std::uint8_t UsageMapReference = 0x01;
-inline constexpr std::size_t UsageMapInlineBytes = 64;  // what Access writes
+inline constexpr std::size_t UsageMapInlineBytes = 64; // what Access writes
 inline constexpr std::size_t UsageBitmapPagesPerMap = (PageSize - 4) * 8;
 
 // Text compression: FF FE opens the compressed form.
