@@ -12,9 +12,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRawFont>
 #include <QStackedWidget>
 #include <QTabWidget>
+
+#include <map>
 
 namespace {
 
@@ -183,58 +186,69 @@ private slots:
         QVERIFY(Drawn(QStringLiteral("信"), font) != Drawn(QStringLiteral("息"), font));
     }
 
+    // The skin is applied once the window is built: it must still reach every
+    // component, with one style, and give the window its colours. An inactive
+    // skin touches nothing.
     void skin_isActiveWithTheListedKinds()
     {
         StartedWindow window;
-        const SkinSettings &skin = window.form().SkinData1.settings();
+        TForm1 &form = window.form();
+        const SkinSettings &skin = form.SkinData1.settings();
         QVERIFY(skin.active);
         QCOMPARE(skin.skinControls.size(), 20);
-        QCOMPARE(window.form().styleSheet(), window.form().SkinData1.styleSheet());
-        QVERIFY(window.form().styleSheet().contains(QStringLiteral("QPushButton")));
+        QVERIFY(form.style() != QApplication::style());
+        for (const QWidget *control : form.findChildren<QWidget *>())
+            QVERIFY2(control->style() == form.style(), qPrintable(control->objectName()));
+        QCOMPARE(form.palette().color(QPalette::Window), QColor(0xece8dc));
+        QCOMPARE(form.palette().color(QPalette::Highlight), QColor(0x1f4e5a));
 
-        SkinData buttonsOnly({.active = true, .skinControls = {SkinControl::Button}});
-        QVERIFY(buttonsOnly.styleSheet().contains(QStringLiteral("QPushButton")));
-        QVERIFY(!buttonsOnly.styleSheet().contains(QStringLiteral("QComboBox")));
         QWidget bare;
+        const QPalette palette = bare.palette();
         SkinData({.active = false, .skinControls = {SkinControl::Button}}).apply(bare);
-        QVERIFY(bare.styleSheet().isEmpty());
+        QCOMPARE(bare.style(), QApplication::style());
+        QCOMPARE(bare.palette(), palette);
     }
 
-    // Each listed kind brings exactly its own section, the window's section
-    // always comes, and neither the file's opening comment nor a marker does.
-    void skin_styleSheet_holdsTheSectionsOfTheListedKinds_data()
+    // Each listed kind is drawn in the skin's ground, and a kind left out, or
+    // one the skin has no look for, keeps the application's.
+    void skin_drawsTheListedKindsOnly_data()
     {
         QTest::addColumn<QSet<SkinControl>>("kinds");
-        QTest::addColumn<QStringList>("present");
-        QTest::addColumn<QStringList>("absent");
-        const QString form = QStringLiteral("TForm1, QTabWidget > QWidget");
-        QTest::newRow("none") << QSet<SkinControl>{} << QStringList{form}
-                              << QStringList{QStringLiteral("QTabWidget::pane"), QStringLiteral("QPushButton"),
-                                             QStringLiteral("StatusBar")};
-        QTest::newRow("tabs, between two sections")
-            << QSet<SkinControl>{SkinControl::Tab}
-            << QStringList{form, QStringLiteral("QTabWidget::pane"), QStringLiteral("QTabBar::tab:!selected:hover")}
-            << QStringList{QStringLiteral("QGroupBox"), QStringLiteral("QPushButton")};
-        QTest::newRow("status bar, the file's last section")
-            << QSet<SkinControl>{SkinControl::StatusBar} << QStringList{form, QStringLiteral("StatusBar QLabel")}
-            << QStringList{QStringLiteral("QComboBox"), QStringLiteral("QLineEdit")};
-        QTest::newRow("kinds the skin has no section for")
-            << QSet<SkinControl>{SkinControl::TrackBar, SkinControl::Spin} << QStringList{form}
-            << QStringList{QStringLiteral("QPushButton")};
+        QTest::addColumn<QSet<QString>>("skinned");
+        QTest::newRow("none") << QSet<SkinControl>{} << QSet<QString>{};
+        QTest::newRow("buttons") << QSet<SkinControl>{SkinControl::Button} << QSet<QString>{"button"};
+        QTest::newRow("edits and the status bar") << QSet<SkinControl>{SkinControl::Edit, SkinControl::StatusBar}
+                                                  << QSet<QString>{"edit", "status"};
+        QTest::newRow("drop-downs") << QSet<SkinControl>{SkinControl::Combo} << QSet<QString>{"combo"};
+        QTest::newRow("kinds the skin has no look for")
+            << QSet<SkinControl>{SkinControl::TrackBar, SkinControl::Spin} << QSet<QString>{};
     }
-
-    void skin_styleSheet_holdsTheSectionsOfTheListedKinds()
+    void skin_drawsTheListedKindsOnly()
     {
         QFETCH(QSet<SkinControl>, kinds);
-        QFETCH(QStringList, present);
-        QFETCH(QStringList, absent);
-        const QString sheet = SkinData({.active = true, .skinControls = kinds}).styleSheet();
-        for (const QString &text : present)
-            QVERIFY2(sheet.contains(text), qPrintable(text));
-        for (const QString &text : absent)
-            QVERIFY2(!sheet.contains(text), qPrintable(text));
-        QVERIFY(!sheet.contains(QStringLiteral("/* @")));
-        QVERIFY(!sheet.contains(QStringLiteral("The window's skin")));
+        QFETCH(QSet<QString>, skinned);
+        QWidget form;
+        form.setFont(WindowFont());
+        form.resize(400, 40);
+        const std::pair<QString, QRgb> grounds[] = {
+            {"button", 0xdde6e1}, {"edit", 0xfffdf7}, {"combo", 0xfffdf7}, {"status", 0xd6dfd9}};
+        std::map<QString, QWidget *> controls{{"button", new QPushButton(&form)},
+                                              {"edit", new QLineEdit(&form)},
+                                              {"combo", new QComboBox(&form)},
+                                              {"status", new StatusBar(&form)}};
+        int left = 0;
+        for (auto &[name, control] : controls) {
+            control->setGeometry(left, 0, 90, 30);
+            left += 100;
+        }
+        SkinData({.active = true, .skinControls = kinds}).apply(form);
+        const QImage shot = form.grab().toImage();
+        for (const auto &[name, ground] : grounds) {
+            // A point inside the border, clear of any text.
+            const QPoint inside = controls[name]->geometry().topLeft() + QPoint(6, 6);
+            const bool drawn = (shot.pixel(inside) & 0xffffff) == ground;
+            QVERIFY2(drawn == skinned.contains(name), qPrintable(name));
+        }
     }
 
     // The icon's pixels are made from the PNG files at build time: every
@@ -256,19 +270,6 @@ private slots:
             // Pixels only: the file also names a colour space.
             QCOMPARE(QByteArrayView(shown.constBits(), shown.sizeInBytes()),
                      QByteArrayView(expected.constBits(), expected.sizeInBytes()));
-        }
-    }
-
-    // The skin is applied once the window is built: it must still reach every
-    // component of the definition.
-    void skin_reachesTheComponentsBuiltBeforeIt()
-    {
-        StartedWindow window;
-        for (const char *name :
-             {"Button_Search", "searchkeyword", "ComboBox1", "PageControl1", "StatusBar1", "Button10"}) {
-            const auto *component = window.form().findChild<QWidget *>(QString::fromLatin1(name));
-            QVERIFY2(component, name);
-            QCOMPARE(QByteArray(component->style()->metaObject()->className()), QByteArray("QStyleSheetStyle"));
         }
     }
 };

@@ -179,8 +179,10 @@ private slots:
         widget->setFocus();
         QVERIFY(widget->hasFocus());
         const QImage with = Shot(widget);
-        // At least a ring around the control changes plainly.
-        const int ring = 2 * (widget->width() + widget->height()) - 4;
+        // At least a closed ring around the control changes plainly: the
+        // ring one pixel in from its edge, as the outermost one lies on a
+        // border that is dark already.
+        const int ring = 2 * (widget->width() + widget->height()) - 12;
         QVERIFY2(ChangedPixels(without, with) >= ring,
                  qPrintable(QStringLiteral("%1 of %2").arg(ChangedPixels(without, with)).arg(ring)));
     }

@@ -1,11 +1,9 @@
 #pragma once
 // The skin component of the window: it draws the window and the kinds of
-// controls its settings list in one look, a Qt style sheet held as a resource
-// (assets/skin.qss) in sections, one per kind of control.
+// controls its settings list in one look, the skin's colours and borders.
 
 #include <QObject>
 #include <QSet>
-#include <QString>
 
 class QWidget;
 
@@ -44,10 +42,9 @@ public:
     explicit SkinData(SkinSettings settings, QObject *parent = nullptr);
 
     const SkinSettings &settings() const { return settings_; }
-    // Draws `form` in the skin when the skin is active.
+    // Draws `form` and every control on it in the skin when the skin is
+    // active: the window's colours, and the listed kinds' borders and grounds.
     void apply(QWidget &form) const;
-    // The style sheet of the form and of the listed kinds of control.
-    QString styleSheet() const;
 
 private:
     SkinSettings settings_;
