@@ -9,8 +9,8 @@ SkinData::SkinData(SkinSettings settings, QObject *parent)
     , settings_(std::move(settings))
 {}
 
-// One pass over the finished window: a style set on a control made later
-// would be set again for every setting the definition gives it.
+// Controls made after this pass (a drop-down's list, a cell's editor) keep
+// the application's style and take the window's colours from it.
 void SkinData::apply(QWidget &form) const
 {
     if (!settings_.active)

@@ -79,10 +79,10 @@ void DrawButtonPanel(QPainter *painter, const QStyleOption *option)
 {
     const QStyle::State state = option->state;
     const bool enabled = state & QStyle::State_Enabled;
-    const QColor ground = !enabled                                          ? DisabledButton
+    const QColor ground = !enabled                                            ? DisabledButton
                           : state & (QStyle::State_Sunken | QStyle::State_On) ? ButtonPressed
-                          : state & QStyle::State_MouseOver                 ? ButtonHovered
-                                                                            : Button;
+                          : state & QStyle::State_MouseOver                   ? ButtonHovered
+                                                                              : Button;
     const QColor line = !enabled ? DisabledButtonLine : HasFocus(option) ? Selection : ButtonLine;
     // The focus border is wider and darker, and fills the corners out too.
     const qreal lineWidth = HasFocus(option) ? 2 : 1;
@@ -106,9 +106,7 @@ void DrawButtonPanel(QPainter *painter, const QStyleOption *option)
 void DrawTabShape(QPainter *painter, const QStyleOptionTab *tab)
 {
     const bool selected = tab->state & QStyle::State_Selected;
-    const QColor ground = selected                                 ? Face
-                          : tab->state & QStyle::State_MouseOver ? TabHovered
-                                                                 : Tab;
+    const QColor ground = selected ? Face : tab->state & QStyle::State_MouseOver ? TabHovered : Tab;
     const QRect shape = tab->rect.adjusted(0, 0, -1, 0);
     painter->fillRect(shape, ground);
     painter->fillRect(QRect(shape.topLeft(), QSize(shape.width(), 1)), QColor(Line));
@@ -315,6 +313,8 @@ QSize SkinStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
 
 QRect SkinStyle::subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const
 {
+    if (element == SE_LineEditContents && draws(SkinControl::Edit, widget))
+        return option->rect.adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth);
     if (draws(SkinControl::Tab, widget)) {
         // A tab's text centred on its shape, below the border on its top and
         // not over the gap to the next tab.

@@ -122,9 +122,8 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
     const qreal scale = screen()->devicePixelRatio();
     if (scale > 1)
         ui->Image1->setPixmap(PixmapForScale(QStringLiteral(":/assets/banner.jpg"), ui->Image1->size(), scale));
-    // The skin last, in one pass over the finished window: a component made
-    // under a styled window goes through the style sheet for every setting
-    // the definition gives it, which costs more than the whole pass.
+    // The skin last, in one pass over the finished window, so that it
+    // reaches every component of the definition.
     SkinData1.apply(*this);
     StartupMark("skin applied");
     move(CentredFramePosition(size(), screen()->availableVirtualGeometry()));

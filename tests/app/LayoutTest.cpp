@@ -217,8 +217,8 @@ private slots:
         QTest::addColumn<QSet<QString>>("skinned");
         QTest::newRow("none") << QSet<SkinControl>{} << QSet<QString>{};
         QTest::newRow("buttons") << QSet<SkinControl>{SkinControl::Button} << QSet<QString>{"button"};
-        QTest::newRow("edits and the status bar") << QSet<SkinControl>{SkinControl::Edit, SkinControl::StatusBar}
-                                                  << QSet<QString>{"edit", "status"};
+        QTest::newRow("edits and the status bar")
+            << QSet<SkinControl>{SkinControl::Edit, SkinControl::StatusBar} << QSet<QString>{"edit", "status"};
         QTest::newRow("drop-downs") << QSet<SkinControl>{SkinControl::Combo} << QSet<QString>{"combo"};
         QTest::newRow("kinds the skin has no look for")
             << QSet<SkinControl>{SkinControl::TrackBar, SkinControl::Spin} << QSet<QString>{};
