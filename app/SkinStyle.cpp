@@ -161,14 +161,14 @@ bool SkinStyle::drawsFrameOf(const QWidget *widget) const
 void SkinStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
+    // The one-line edits and the drop-down stand on paper; the memos keep
+    // their white.
     const std::optional<SkinControl> kind = kindOf(widget);
-    if (kind == SkinControl::Combo || qobject_cast<QLineEdit *>(widget)) {
-        if (kind) {
-            QPalette palette = widget->palette();
-            palette.setColor(QPalette::Active, QPalette::Base, QColor(Paper));
-            palette.setColor(QPalette::Inactive, QPalette::Base, QColor(Paper));
-            widget->setPalette(palette);
-        }
+    if (kind == SkinControl::Combo || (kind == SkinControl::Edit && qobject_cast<QLineEdit *>(widget))) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Active, QPalette::Base, QColor(Paper));
+        palette.setColor(QPalette::Inactive, QPalette::Base, QColor(Paper));
+        widget->setPalette(palette);
     }
     // A panel's text stands five pixels in from its left edge.
     if (qobject_cast<QLabel *>(widget) && kindOf(widget->parentWidget()) == SkinControl::StatusBar)
