@@ -1,5 +1,7 @@
 #include "orvessa/app/DataSourceModel.h"
 
+#include <QScopeGuard>
+
 using orvessa::data::Query;
 
 DataSourceModel::DataSourceModel(Query &dataSet, QObject *parent)
@@ -77,10 +79,29 @@ void DataSourceModel::setCurrentRow(int row)
         dataSet_.setCurrentRow(row);
 }
 
+void DataSourceModel::replaceResult(const std::function<void()> &replace)
+{
+    beginResetModel();
+    replacing_ = true;
+    const auto rebuild = qScopeGuard([this] {
+        replacing_ = false;
+        endResultReset();
+    });
+    replace();
+}
+
 void DataSourceModel::resultChanged()
 {
-    // The query has already replaced its result: rebuild everything from it.
+    // Within a replacement the grid is rebuilt once, at its end.
+    if (replacing_)
+        return;
     beginResetModel();
+    endResultReset();
+}
+
+// The query has already replaced its result: rebuild everything from it.
+void DataSourceModel::endResultReset()
+{
     indicatorRow_ = currentRow();
     endResetModel();
     emit currentRowChanged(indicatorRow_);
