@@ -1,7 +1,5 @@
 #include "orvessa/app/DataSourceModel.h"
 
-#include <QScopeGuard>
-
 using orvessa::data::Query;
 
 DataSourceModel::DataSourceModel(Query &dataSet, QObject *parent)
@@ -79,29 +77,10 @@ void DataSourceModel::setCurrentRow(int row)
         dataSet_.setCurrentRow(row);
 }
 
-void DataSourceModel::replaceResult(const std::function<void()> &replace)
-{
-    beginResetModel();
-    replacing_ = true;
-    const auto rebuild = qScopeGuard([this] {
-        replacing_ = false;
-        endResultReset();
-    });
-    replace();
-}
-
 void DataSourceModel::resultChanged()
 {
-    // Within a replacement the grid is rebuilt once, at its end.
-    if (replacing_)
-        return;
+    // The query has already replaced its result: rebuild everything from it.
     beginResetModel();
-    endResultReset();
-}
-
-// The query has already replaced its result: rebuild everything from it.
-void DataSourceModel::endResultReset()
-{
     indicatorRow_ = currentRow();
     endResetModel();
     emit currentRowChanged(indicatorRow_);

@@ -347,15 +347,13 @@ QString TForm1::WorkingDatabasePath() const
 
 void TForm1::OpenQuery(const char *text, int parameters, const QString &pattern)
 {
-    DataSource1.replaceResult([&] {
-        ADOQuery1.close();
-        ADOQuery1.clearText();
-        ADOQuery1.addText(text);
-        const std::string value = pattern.toStdString();
-        for (int index = 0; index < parameters; ++index)
-            ADOQuery1.setParameter(index, value);
-        ADOQuery1.open();
-    });
+    ADOQuery1.close();
+    ADOQuery1.clearText();
+    ADOQuery1.addText(text);
+    const std::string value = pattern.toStdString();
+    for (int index = 0; index < parameters; ++index)
+        ADOQuery1.setParameter(index, value);
+    ADOQuery1.open();
 }
 
 // Shows the titles only: the number and the short text stay in the result

@@ -8,8 +8,6 @@
 
 #include <QAbstractTableModel>
 
-#include <functional>
-
 // Marks the current row in the indicator column.
 inline const QString CurrentRowIndicator = QStringLiteral("▶");
 
@@ -33,22 +31,14 @@ public:
     int currentRow() const;
     void setCurrentRow(int row);
 
-    // Runs `replace`, which closes the query and opens it again (on a new
-    // text), as one change of the result: the grid is rebuilt once, after it,
-    // from whatever the query then holds, also when `replace` throws. Nothing
-    // reads the result meanwhile, as `replace` runs no events.
-    void replaceResult(const std::function<void()> &replace);
-
 signals:
     // After every move of the query's current row, and after every open.
     void currentRowChanged(int row);
 
 private:
     void resultChanged();
-    void endResultReset();
     void rowMoved(int row);
 
     orvessa::data::Query &dataSet_;
     int indicatorRow_ = -1;
-    bool replacing_ = false;
 };
