@@ -19,26 +19,37 @@ QSize GridHeader::sizeHint() const
     // would load its font for a window that is not yet skinned.
     if (orientation() == Qt::Horizontal || count() == 0)
         return QHeaderView::sizeHint();
-    if (!indicatorHint_.isValid())
-        indicatorHint_ = sectionSizeFromContents(0);
-    return indicatorHint_;
+    return sectionSizeFromContents(0);
 }
 
 QSize GridHeader::sectionSizeFromContents(int logicalIndex) const
 {
+    QString text = CurrentRowIndicator;
+    if (orientation() == Qt::Horizontal) {
+        const QAbstractItemModel *source = model(); // none while the window is taken down
+        text = source ? source->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+    }
+    if (const auto known = measured_.constFind(text); known != measured_.cend())
+        return *known;
     QStyleOptionHeader option;
     initStyleOption(&option);
     option.section = logicalIndex;
-    if (orientation() == Qt::Vertical)
-        option.text = CurrentRowIndicator;
-    else if (const QAbstractItemModel *source = model()) // none while the window is taken down
-        option.text = source->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString();
-    return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    option.text = text;
+    const QSize size = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    measured_.insert(text, size);
+    return size;
 }
 
 void GridHeader::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
-        indicatorHint_ = QSize();
+    switch (event->type()) {
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::EnabledChange:
+        measured_.clear();
+        break;
+    default:
+        break;
+    }
     QHeaderView::changeEvent(event);
 }

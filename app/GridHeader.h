@@ -11,15 +11,20 @@
 // and every move of the mark, and takes its width from whichever of them
 // holds the mark: far from the list's ends the column shrank to nothing and
 // the mark was lost.
+//
+// Each text is measured once, and again after a change of the header's
+// style, font or enabled state, which a section's size follows: Qt forgets
+// its size hint at every new result and every column hidden or shown, and
+// would measure every title through the style again.
 
+#include <QHash>
 #include <QHeaderView>
 
 class GridHeader : public QHeaderView {
 public:
     GridHeader(Qt::Orientation orientation, QWidget *parent = nullptr);
 
-    // Down the side, one section's size, measured once (again after a change
-    // of style or font); Qt's own while there are no rows.
+    // Down the side, one section's size; Qt's own while there are no rows.
     QSize sizeHint() const override;
 
 protected:
@@ -29,5 +34,5 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    mutable QSize indicatorHint_;
+    mutable QHash<QString, QSize> measured_; // by section text
 };

@@ -143,17 +143,16 @@ void Query::State::fetchRows(SqliteStatement &statement, const ResultColumns &co
                 cells.push_back(own(statement.bytes(f)));
                 break;
             case ValueType::Text:
-            case ValueType::Blob: {
-                const std::string_view bytes = statement.bytes(f);
-                if (key && stored && base.texts().text(stored->text).size() == bytes.size()) {
+            case ValueType::Blob:
+                // The stored text itself: its bytes need not be read.
+                if (key && stored && base.texts().text(stored->text).size() == statement.size(f)) {
                     cells.push_back({ResultCell::Kind::Stored, stored->text});
                 } else {
                     if (stored)
                         key.reset();
-                    cells.push_back(own(bytes));
+                    cells.push_back(own(statement.bytes(f)));
                 }
                 break;
-            }
             }
         }
         rowKeys.push_back(key ? static_cast<long>(*key) : -1);

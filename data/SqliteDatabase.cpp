@@ -183,4 +183,9 @@ std::string_view SqliteStatement::bytes(int column) const
     return {data ? static_cast<const char *>(data) : "", size};
 }
 
+std::size_t SqliteStatement::size(int column) const
+{
+    return static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column));
+}
+
 } // namespace orvessa::data

@@ -77,6 +77,8 @@ public:
     // next step (text is not copied to add a terminator). Numbers: their
     // text form.
     std::string_view bytes(int column) const;
+    // The size in bytes of a text or blob, which is not read for it.
+    std::size_t size(int column) const;
 
 private:
     const SqliteDatabase &db_;

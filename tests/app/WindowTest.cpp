@@ -208,6 +208,51 @@ private slots:
         }
     }
 
+    // Each header measures a text once, but measures again after a change
+    // that a section's size follows. (Qt's own size hint of the titles'
+    // header, which it keeps apart, is left out.)
+    void grid_headerSizes_followTheHeadersFontStyleAndState_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("larger font") << QStringLiteral("font");
+        QTest::newRow("padded sections in a style sheet") << QStringLiteral("style");
+        QTest::newRow("disabled, padded while disabled") << QStringLiteral("disabled");
+    }
+    void grid_headerSizes_followTheHeadersFontStyleAndState()
+    {
+        QFETCH(QString, change);
+        StartedWindow window;
+        DBGrid *grid = window.grid();
+        window.form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
+        QHeaderView *titles = grid->horizontalHeader();
+        QHeaderView *indicator = grid->verticalHeader();
+        if (change == QStringLiteral("disabled"))
+            grid->setStyleSheet(QStringLiteral("QHeaderView::section:disabled { padding: 30px; }"));
+        const int titleWidth = titles->sectionSizeHint(1);
+        const int indicatorWidth = indicator->sizeHint().width();
+        QVERIFY(titleWidth > 0 && indicatorWidth > 0);
+        // A new result with the same titles leaves the sizes alone.
+        window.form().Button_RefreshClick();
+        QCOMPARE(titles->sectionSizeHint(1), titleWidth);
+        QCOMPARE(indicator->sizeHint().width(), indicatorWidth);
+
+        if (change == QStringLiteral("font")) {
+            for (QHeaderView *header : {titles, indicator}) {
+                QFont larger = header->font();
+                larger.setPixelSize(3 * QFontInfo(larger).pixelSize());
+                header->setFont(larger);
+            }
+        } else if (change == QStringLiteral("style")) {
+            grid->setStyleSheet(QStringLiteral("QHeaderView::section { padding: 30px; }"));
+        } else {
+            grid->setEnabled(false);
+        }
+        QVERIFY2(titles->sectionSizeHint(1) > titleWidth, qPrintable(QString::number(titles->sectionSizeHint(1))));
+        QVERIFY2(indicator->sizeHint().width() > indicatorWidth,
+                 qPrintable(QString::number(indicator->sizeHint().width())));
+    }
+
     void grid_inPlaceEdit_changesTheWorkingCopyOnly()
     {
         QString original;
