@@ -25,6 +25,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <span>
 
 TForm1 *Form1 = nullptr;
 QString ProductTitle;
@@ -43,31 +44,6 @@ SkinSettings WindowSkin()
                              Panel,    GroupBox,  StatusBar, Tab,        TrackBar, SystemMenu}};
 }
 
-// The nine sizes of the definition and, for desktops scaled above 100 %,
-// twice the two largest: the window manager picks the size it draws. The
-// build stores each as plain RGBA pixels, uncompressed, so that nothing is
-// decoded here.
-QIcon ProgramIcon()
-{
-    struct IconImage {
-        const char *name;
-        int side;
-    };
-    static constexpr IconImage images[] = {{"icon-16", 16}, {"icon-32", 32},    {"icon-48", 48},
-                                           {"icon-64", 64}, {"icon-48@2x", 96}, {"icon-64@2x", 128}};
-    QIcon icon;
-    for (const auto &[name, side] : images) {
-        const QResource pixels(QStringLiteral(":/icon/%1.rgba").arg(QLatin1String(name)));
-        QImage image(side, side, QImage::Format_RGBA8888);
-        if (pixels.size() != image.sizeInBytes())
-            continue;
-        // Copied, since the resource's bytes need not lie on the image's alignment.
-        std::memcpy(image.bits(), pixels.data(), image.sizeInBytes());
-        icon.addPixmap(QPixmap::fromImage(std::move(image)));
-    }
-    return icon;
-}
-
 // A label's click: the left button released over it (the press went to it too,
 // as the widget pressed keeps the mouse until the release).
 bool IsClickOn(const QWidget *widget, const QEvent *event)
@@ -83,6 +59,34 @@ bool IsClickOn(const QWidget *widget, const QEvent *event)
 QString CountText(int count)
 {
     return QStringLiteral("共%1条信息").arg(count);
+}
+
+// The sizes of the definition and, on a desktop scaled above 100 %, twice the
+// two largest: the window manager picks the size it draws. At 100 % the
+// larger two would only be converted and sent to it for nothing. The build
+// stores each as plain RGBA pixels, uncompressed, so that nothing is decoded
+// here.
+QIcon ProgramIcon(qreal scale)
+{
+    struct IconImage {
+        const char *name;
+        int side;
+    };
+    static constexpr IconImage images[] = {{"icon-16", 16}, {"icon-32", 32},    {"icon-48", 48},
+                                           {"icon-64", 64}, {"icon-48@2x", 96}, {"icon-64@2x", 128}};
+    constexpr int definedSizes = 4;
+    const int count = scale > 1 ? int(std::size(images)) : definedSizes;
+    QIcon icon;
+    for (const auto &[name, side] : std::span(images, count)) {
+        const QResource pixels(QStringLiteral(":/icon/%1.rgba").arg(QLatin1String(name)));
+        QImage image(side, side, QImage::Format_RGBA8888);
+        if (pixels.size() != image.sizeInBytes())
+            continue;
+        // Copied, since the resource's bytes need not lie on the image's alignment.
+        std::memcpy(image.bits(), pixels.data(), image.sizeInBytes());
+        icon.addPixmap(QPixmap::fromImage(std::move(image)));
+    }
+    return icon;
 }
 
 void CreateForm1(DatabaseSource source)
@@ -115,7 +119,7 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
                    | Qt::WindowCloseButtonHint);
     setFont(WindowFont());
     StartupMark("window font set");
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(ProgramIcon(screen()->devicePixelRatio()));
     StartupMark("icons decoded");
     ui->setupUi(this);
     StartupMark("widgets built, banner decoded");

@@ -253,14 +253,28 @@ private slots:
 
     // The icon's pixels are made from the PNG files at build time: every
     // size must be there and show the same pixels as its file.
-    void icon_holdsEverySizeWithTheFilesPixels()
+    // At 100 %, the sizes of the definition; above it, twice the two largest
+    // too. The build made their pixels from the PNG files.
+    void icon_holdsItsSizesWithTheFilesPixels_data()
     {
-        StartedWindow window;
-        const QIcon icon = window.form().windowIcon();
-        QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {96, 96}, {128, 128}}));
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QList<int>>("sides");
+        QTest::newRow("100 %") << 1.0 << QList<int>{16, 32, 48, 64};
+        QTest::newRow("125 %") << 1.25 << QList<int>{16, 32, 48, 64, 96, 128};
+        QTest::newRow("200 %") << 2.0 << QList<int>{16, 32, 48, 64, 96, 128};
+    }
+    void icon_holdsItsSizesWithTheFilesPixels()
+    {
+        QFETCH(qreal, scale);
+        QFETCH(QList<int>, sides);
+        const QIcon icon = ProgramIcon(scale);
+        QList<QSize> sizes;
+        for (int side : sides)
+            sizes.append(QSize(side, side));
+        QCOMPARE(icon.availableSizes(), sizes);
         const QHash<int, QString> files{{16, "icon-16"}, {32, "icon-32"},    {48, "icon-48"},
                                         {64, "icon-64"}, {96, "icon-48@2x"}, {128, "icon-64@2x"}};
-        for (const QSize &size : icon.availableSizes()) {
+        for (const QSize &size : sizes) {
             const QString file = QStringLiteral(ORVESSA_ASSETS_DIR "/%1.png").arg(files.value(size.width()));
             const QImage expected = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
             QVERIFY2(!expected.isNull(), qPrintable(file));

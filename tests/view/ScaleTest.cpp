@@ -142,8 +142,9 @@ private slots:
         const QPixmap banner = window.child<QLabel>("Image1")->pixmap();
         QCOMPARE(banner.deviceIndependentSize().toSize(), QSize(665, 130));
         QCOMPARE(banner.size(), Scaled(QSize(665, 130), scale));
-        // The largest icon the window manager can take: twice the largest of the definition.
-        QVERIFY(window.form().windowIcon().availableSizes().contains(QSize(128, 128)));
+        // The largest icon the window manager can take above 100 %: twice the
+        // largest of the definition.
+        QCOMPARE(window.form().windowIcon().availableSizes().contains(QSize(128, 128)), scale > 1);
     }
 
     void picturePane_showsTheTwiceSizeFileAbove100Percent_atThePicturesOwnSize()

@@ -10,6 +10,7 @@
 #include "orvessa/data/Connection.h"
 #include "orvessa/data/Query.h"
 
+#include <QIcon>
 #include <QString>
 #include <QWidget>
 
@@ -112,3 +113,6 @@ void CreateForm1(DatabaseSource source = {});
 
 // "共N条信息": the count text of the status bar's panel 0.
 QString CountText(int count);
+
+// The window's icon for a desktop at `scale` (1 for 100 %).
+QIcon ProgramIcon(qreal scale);
