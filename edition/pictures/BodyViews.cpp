@@ -26,6 +26,7 @@ Stroke patch(Pts p) { return {Stroke::Patch, std::move(p)}; }
 Stroke line(Pts p) { return {Stroke::Line, std::move(p)}; }
 Stroke dashed(Pts p) { return {Stroke::Dashed, std::move(p)}; }
 Stroke ellipse(double cx, double cy, double rx, double ry) { return {Stroke::Ellipse, {{cx, cy, rx, ry}}}; }
+Stroke ellipse(P centre, double rx, double ry) { return ellipse(centre.x, centre.y, rx, ry); }
 
 Stroke mirror(Stroke s)
 {
@@ -52,17 +53,21 @@ Pts symmetric(Pts rightHalf)
     return all;
 }
 
-// Narrower about the midline, ellipses included: one leg from the front or
-// the back, drawn from broad hand-placed points.
-Strokes narrowed(Strokes strokes, double factor)
+// Narrower about the midline, ellipses and landmarks included: one leg from
+// the front or the back, drawn from broad hand-placed points.
+BodyView narrowed(BodyView view, double factor)
 {
-    for (Stroke &s : strokes)
+    const auto narrow = [&](P &p) { p.x = Axis + (p.x - Axis) * factor; };
+    for (Stroke &s : view.strokes)
         for (P &p : s.points) {
-            p.x = Axis + (p.x - Axis) * factor;
+            narrow(p);
             if (s.kind == Stroke::Ellipse)
                 p.z *= factor;
         }
-    return strokes;
+    for (Landmark &l : view.landmarks)
+        for (P &p : l.points)
+            narrow(p);
+    return view;
 }
 
 void add(Strokes &to, Strokes more) { to.insert(to.end(), more.begin(), more.end()); }
@@ -137,6 +142,10 @@ Strokes hand(bool palm)
     return mirror(s);
 }
 
+// Seen from the front, the lateral epicondyle lies on the arm's upper edge
+// level with the elbow's crease.
+const P LateralEpicondyleFront{191, 115};
+
 // An arm held out to the right with a piece of the trunk on the left; the
 // hand's thumb is on the upper side in both views: the left arm from the front
 // (its palm side) or the right arm from behind.
@@ -160,7 +169,7 @@ Strokes arm(bool back)
                 line({{406, 146}, {407, 154}}), line({{403, 158}, {404, 166}})});
     } else {
         add(s, {line({{66, 121}, {130, 122}, {182, 133}}), line({{66, 158}, {126, 157}, {182, 147}}),
-                line({{176, 134}, {200, 135}}),
+                line({{176, 134}, {200, 135}}), ellipse(LateralEpicondyleFront, 3.5, 3.5),
                 line({{190, 116}, {187, 142}, {191, 168}}),
                 line({{350, 123}, {348, 142}, {350, 161}}), line({{342, 124}, {341, 142}, {342, 160}}),
                 line({{372, 120}, {382, 140}, {374, 166}}), line({{366, 128}, {394, 130}}),
@@ -170,21 +179,61 @@ Strokes arm(bool back)
     return s;
 }
 
+// The front of the chest, right half. The chest's points are counted by
+// intercostal space, so the ribs are drawn from the sternum outwards: the
+// upper five sloping gently down, the 6th and 7th leaving the sternum's lower
+// end and falling along the costal margin; the 2nd meets the sternal angle.
+namespace chest {
+const Pts Clavicle{{236, 34}, {280, 31}, {346, 38}};
+const Pts Ribs[] = {{{240, 47}, {278, 50.8}, {302, 53.2}, {322, 55.2}},
+                    {{240, 67}, {278, 70.8}, {302, 73.2}, {326, 75.6}},
+                    {{240, 85}, {278, 88.8}, {302, 91.2}, {336, 94.6}},
+                    {{240, 103}, {278, 106.8}, {302, 109.2}, {336, 112.6}},
+                    {{240, 121}, {278, 124.8}, {302, 127.2}, {336, 130.6}},
+                    {{237, 127}, {256, 133}, {278, 139}, {310, 146}, {336, 151}},
+                    {{234, 133}, {250, 143}, {278, 157}, {305, 167}, {334, 174}}};
+const Pts CostalMargin{{236, 136}, {270, 165}, {300, 188}, {322, 200}};
+const P Nipple{278, 115.8};
+} // namespace chest
+
 Strokes trunkFront()
 {
     Strokes s{body(symmetric({{230, -10}, {252, -10}, {254, 12}, {276, 22}, {318, 27}, {346, 36}, {354, 56},
                               {350, 80}, {342, 112}, {334, 160}, {324, 205}, {332, 240}, {342, 292}, {230, 292}}))};
     add(s, bothSides(limb({{350, 58, 50}, {364, 140, 44}, {374, 230, 40}, {382, 300, 38}})));
-    add(s, bothSides(line({{236, 34}, {280, 31}, {346, 38}})));                       // clavicle
+    for (const Pts &rib : chest::Ribs)
+        add(s, bothSides(line(rib)));
+    add(s, bothSides(line(chest::Clavicle)));
     add(s, bothSides(line({{238, 38}, {239, 90}, {234, 128}, {230, 138}})));           // sternum
-    add(s, bothSides(line({{236, 136}, {270, 165}, {300, 188}, {322, 200}})));        // costal margin
-    add(s, bothSides(line({{242, 122}, {280, 127}, {318, 117}, {340, 96}})));          // pectoral border
-    add(s, bothSides(ellipse(278, 112, 3.5, 3.5)));                                      // nipple
+    s.push_back(line({{222, 67.5}, {230, 66.5}, {238, 67.5}}));                        // sternal angle
+    add(s, bothSides(line(chest::CostalMargin)));
+    add(s, bothSides(line({{242, 122}, {280, 129}, {318, 119}, {340, 96}})));          // pectoral border
+    add(s, bothSides(ellipse(chest::Nipple, 3.5, 3.5)));
     add(s, bothSides(line({{318, 230}, {286, 254}, {252, 274}})));                      // inguinal
     add(s, {ellipse(230, 215, 3.5, 4.5), dashed({{230, 36}, {230, 272}}),
             line({{212, 272}, {230, 268}, {248, 272}})});
     return s;
 }
+
+std::vector<Landmark> trunkFrontLandmarks()
+{
+    std::vector<Landmark> marks{{"clavicle", chest::Clavicle}, {"costal_margin", chest::CostalMargin},
+                                {"nipple", {chest::Nipple}}};
+    static const std::string_view ribNames[] = {"rib1", "rib2", "rib3", "rib4", "rib5", "rib6", "rib7"};
+    for (std::size_t i = 0; i < std::size(chest::Ribs); ++i)
+        marks.push_back({ribNames[i], chest::Ribs[i]});
+    return marks;
+}
+
+// The right scapula from behind: its spine from the medial end to the
+// acromion, the superior border from the superior angle outwards; the
+// supraspinous fossa lies between the two.
+namespace scapula {
+const Pts Spine{{272, 62}, {305, 56}, {342, 50}};
+const Pts SuperiorBorder{{272, 46}, {296, 42.5}, {322, 39}};
+const P SpineMiddle{307, 56};
+const P InferiorAngle{280, 104};
+} // namespace scapula
 
 Strokes trunkBack()
 {
@@ -194,7 +243,8 @@ Strokes trunkBack()
     add(s, bothSides(limb({{352, 70, 50}, {362, 150, 44}, {372, 230, 40}, {380, 300, 38}})));
     add(s, bothSides(line({{272, 46}, {276, 75}, {280, 104}})));               // scapula, medial border
     add(s, bothSides(line({{280, 104}, {305, 88}, {328, 68}})));               // lateral border
-    add(s, bothSides(line({{272, 62}, {305, 56}, {342, 50}})));                // spine of the scapula
+    add(s, bothSides(line(scapula::Spine)));
+    add(s, bothSides(line(scapula::SuperiorBorder)));
     add(s, bothSides(line({{340, 204}, {300, 196}, {262, 212}, {252, 228}}))); // iliac crest
     add(s, bothSides(line({{339, 128}, {348, 150}, {350, 190}})));              // posterior axillary fold, arm
     s.push_back(dashed({{230, 20}, {230, 210}}));
@@ -244,6 +294,53 @@ Strokes trunkSide()
     return s;
 }
 
+// The front of the groin and the upper thighs, 20 pixels to the cun: the
+// pubic symphysis's upper border lies 18 cun above the patella's base, far
+// below the picture, which the thigh's points are measured towards. The
+// inguinal groove runs from the anterior superior iliac spine down to the
+// thigh's inner side; the femoral artery's pulse is felt where it passes
+// under the groove, and the artery runs down the femoral triangle between
+// sartorius and adductor longus to the triangle's apex.
+namespace groin {
+const P SymphysisUpperBorder{230, 84};
+const P SymphysisLowerBorder{230, 120};
+const P AnteriorSuperiorIliacSpine{338, 44};
+const P PatellaBaseMedialEnd{261, 444};
+const P PatellaBaseLateralEnd{310, 444};
+const P FemoralPulse{274, 84};
+const Pts InguinalGroove{{332, 54}, {316, 70}, {300, 84}, {280, 100}, {262, 114}, {244, 130}};
+const Pts FemoralArtery{{274, 70}, FemoralPulse, {276, 144}, {287, 204}, {291, 250}};
+} // namespace groin
+
+Strokes groinFront()
+{
+    Strokes s{body(symmetric({{230, -10}, {328, -10}, {338, 22}, {366, 70}, {384, 120}, {380, 190}, {372, 250},
+                              {366, 292}, {244, 292}, {240, 230}, {236, 170}, {233, 138}, {230, 134}}))};
+    add(s, bothSides(line(groin::InguinalGroove)));
+    add(s, bothSides(ellipse(groin::AnteriorSuperiorIliacSpine, 4, 4)));
+    add(s, bothSides(line({{236, 85}, {252, 89}})));                                   // pubic crest
+    add(s, bothSides(ellipse(254, 90, 2.5, 2.5)));                                      // pubic tubercle
+    add(s, bothSides(line({{336, 50}, {322, 110}, {300, 170}, {287, 204}, {270, 292}}))); // sartorius
+    add(s, bothSides(line({{252, 94}, {268, 150}, {287, 204}})));                     // adductor longus
+    add(s, bothSides(line({{342, 52}, {354, 110}, {360, 170}})));                     // tensor fasciae latae
+    add(s, bothSides(dashed(groin::FemoralArtery)));
+    add(s, bothSides(ellipse(groin::FemoralPulse, 3.5, 3.5)));
+    add(s, {ellipse(230, 102, 7, 18), dashed({{230, -10}, {230, 80}})});               // pubic symphysis
+    return s;
+}
+
+std::vector<Landmark> groinFrontLandmarks()
+{
+    using namespace groin;
+    return {{"pubic_symphysis_upper_border", {SymphysisUpperBorder}},
+            {"pubic_symphysis_lower_border", {SymphysisLowerBorder}},
+            {"anterior_superior_iliac_spine", {AnteriorSuperiorIliacSpine}},
+            {"patella_base_medial_end", {PatellaBaseMedialEnd}},
+            {"asis_to_patella_base_lateral_end", {AnteriorSuperiorIliacSpine, PatellaBaseLateralEnd}},
+            {"inguinal_groove", InguinalGroove},
+            {"femoral_pulse", {FemoralPulse}}};
+}
+
 // From below, the thighs drawn up and apart (lithotomy position): the
 // genitals at the top, the anus in the middle, the coccyx below.
 Strokes perineum()
@@ -285,26 +382,68 @@ Strokes headFront()
     return s;
 }
 
+// The side of the head is measured in the cun of the forehead: 3 from the
+// glabella up to the front hairline. At that scale the ear is about 3 cun
+// long and the eye about 1 cun deep, as in life; the hairline passes just
+// over the ear's apex, and the tragus with its two notches and the
+// mandible's condyle in front of it bound the points before the ear.
+namespace headSideMarks {
+const P Glabella{118, 91};
+const P FrontHairline{141.5, 33}; // where the hair meets the profile
+const P EarApex{238, 95};
+const P HairlineOverPosteriorEarRoot{249, 95.5};
+const P SupratragicNotch{223, 117};
+const P TragusMiddle{218, 127};
+const P IntertragicNotch{224, 139};
+const P CondyleBehind{209, 125}; // the condyle's posterior edge
+} // namespace headSideMarks
+
 Strokes headSide()
 {
+    using namespace headSideMarks;
     return {body({{125, 62},  {140, 34},  {170, 16},  {215, 10},  {262, 16},  {300, 38},  {320, 72},  {326, 110},
                   {318, 148}, {302, 176}, {290, 200}, {292, 240}, {300, 292}, {180, 292}, {176, 250}, {168, 222},
                   {150, 214}, {134, 206}, {124, 196}, {124, 186}, {118, 179}, {120, 171}, {114, 163}, {116, 154},
                   {106, 148}, {98, 142},  {104, 128}, {114, 112}, {118, 98},  {117, 84}}),
-            shade({{128, 52}, {150, 26}, {200, 6}, {262, 10}, {312, 38}, {334, 90}, {332, 140}, {314, 180},
-                   {296, 188}, {280, 150}, {262, 120}, {248, 106}, {228, 102}, {214, 110}, {204, 104}, {196, 86},
-                   {170, 64}, {146, 54}}),
-            patch({{222, 108}, {236, 103}, {247, 114}, {249, 134}, {243, 152}, {232, 163}, {223, 158}, {220, 144},
-                   {219, 122}}),
-            line({{229, 118}, {239, 124}, {239, 140}, {231, 148}}),
-            line({{125, 107}, {136, 104}, {145, 108}}),
-            line({{120, 95}, {138, 91}, {152, 95}}),
-            line({{150, 128}, {185, 131}, {214, 130}}),
-            line({{214, 150}, {212, 184}, {190, 193}, {150, 207}}),
+            // the hair: round the back of the skull, then its edge from the
+            // nape over the ear, down the sideburn and up the temple to the forehead
+            shade({{134, 22}, {150, 2}, {200, -6}, {262, 0}, {318, 28}, {342, 90}, {338, 140}, {318, 184},
+                   {298, 190}, {282, 152}, {268, 124}, {258, 104}, HairlineOverPosteriorEarRoot, {238, 92.5},
+                   {226, 93}, {216, 96}, {212.5, 106}, {211, 118}, {206, 123}, {201, 116}, {197, 102}, {191, 84},
+                   {182, 64}, {168, 48}, {154, 38}, FrontHairline, {130, 30}}),
+            // the auricle: helix from the front root over the apex to the lobule,
+            // then up the front edge through the antitragus, the intertragic
+            // notch, the tragus and the supratragic notch
+            patch({{224, 106}, {229, 98}, EarApex, {248, 98}, {255, 108}, {257, 122}, {254, 137}, {248, 150},
+                   {240, 159}, {232, 162}, {226, 158}, {225, 150}, {227, 143}, IntertragicNotch, {219, 134},
+                   TragusMiddle, {219, 121}, SupratragicNotch, {221, 112}}),
+            line({{229, 102}, {241, 100}, {250, 108}, {252, 124}, {247, 140}, {239, 150}}), // helix rim
+            line({{232, 110}, {242, 114}, {244, 128}, {236, 140}}),                         // antihelix
+            // the eye: upper and lower lid, the iris behind the cornea
+            line({{124, 103}, {131, 99.5}, {139, 100}, {145, 104}}),
+            line({{124, 105}, {133, 108}, {145, 104}}),
+            ellipse(127, 104, 2, 3),
+            line({{119, 93}, {136, 89}, {150, 93}}), // eyebrow
+            line({{150, 128}, {178, 130}, {198, 124}}), // zygomatic arch
+            ellipse(204, 125, 5, 4.5), // mandible's condyle
+            line({{207, 129}, {212, 142}, {213, 156}, {212, 184}, {190, 193}, {150, 207}}),
             line({{250, 160}, {256, 172}, {262, 168}}),
             line({{246, 176}, {222, 230}, {200, 282}}),
             line({{262, 178}, {238, 230}, {214, 282}}),
             line({{170, 230}, {166, 236}, {172, 242}})};
+}
+
+std::vector<Landmark> headSideLandmarks()
+{
+    using namespace headSideMarks;
+    return {{"glabella", {Glabella}},
+            {"front_hairline", {FrontHairline}},
+            {"ear_apex", {EarApex}},
+            {"hairline_over_posterior_ear_root", {HairlineOverPosteriorEarRoot}},
+            {"supratragic_notch", {SupratragicNotch}},
+            {"tragus_middle", {TragusMiddle}},
+            {"intertragic_notch", {IntertragicNotch}},
+            {"mandible_condyle", {CondyleBehind}}};
 }
 
 Strokes headBack()
@@ -361,10 +500,21 @@ Pts legSideOutline()
             {282, 60},  {288, -10}};
 }
 
+// The leg's side views are measured from the malleoli's tips, their most
+// prominent points: the inner leg over 13 cun from the lower border of the
+// tibia's medial condyle, the outer over 16 cun from the knee's crease.
+namespace legMarks {
+const P MedialCondyleLowerBorder{222, 146};
+const P MedialMalleolusTip{230, 234};
+const P KneeCreaseOuter{197, 135};
+const P LateralMalleolusTip{226, 234};
+} // namespace legMarks
+
 Strokes legInner()
 {
     return {body(legSideOutline()),
-            ellipse(230, 234, 8, 6),
+            ellipse(legMarks::MedialMalleolusTip, 8, 6),
+            line({{212, 143}, {222, 146.5}, {230, 143}}), // medial condyle's lower border
             line({{224, 150}, {228, 190}, {232, 228}}),
             line({{196, 116}, {192, 130}, {198, 142}}),
             line({{256, 134}, {270, 136}}),
@@ -376,15 +526,23 @@ Strokes legInner()
 Strokes legOuter()
 {
     Strokes s{mirror(body(legSideOutline())),
-              ellipse(226, 234, 8, 6),
+              ellipse(legMarks::LateralMalleolusTip, 8, 6),
               ellipse(215, 154, 6, 5),
               line({{215, 160}, {222, 200}, {226, 228}}),
               ellipse(230, 128, 5, 4),
-              line({{190, 136}, {204, 134}}),
+              line({{190, 136}, legMarks::KneeCreaseOuter, {204, 134}}),
               line({{232, 10}, {236, 70}, {240, 124}})};
     s.push_back(mirror(line({{250, 200}, {256, 232}, {262, 250}})));
     return s;
 }
+
+// The front view's knee and ankle: the patella's base and apex, and the tip of
+// the lateral malleolus 16 cun below the apex's level.
+namespace legFrontMarks {
+const P PatellaBase{230, 122};
+const P PatellaApex{230, 146};
+const P LateralMalleolusTip{203, 254};
+} // namespace legFrontMarks
 
 Strokes legFront()
 {
@@ -397,11 +555,16 @@ Strokes legFront()
             ellipse(232, 163, 4, 3),
             line({{233, 168}, {236, 210}, {240, 244}}),
             line({{252, 242}, {257, 250}, {252, 257}}),
-            line({{208, 246}, {203, 254}, {208, 262}}),
+            line({{208, 246}, legFrontMarks::LateralMalleolusTip, {208, 262}}),
             line({{214, 252}, {232, 255}, {250, 252}}),
             line({{212, 274}, {214, 292}}), line({{226, 276}, {226, 292}}), line({{238, 276}, {238, 292}}),
             line({{249, 274}, {250, 292}})};
 }
+
+namespace legBackMarks {
+const P KneeCrease{230, 132};
+const P LateralMalleolusTip{252, 232};
+} // namespace legBackMarks
 
 Strokes legBack()
 {
@@ -409,7 +572,7 @@ Strokes legBack()
                   {206, 205}, {212, 232}, {210, 248}, {212, 266}, {230, 276}, {248, 266}, {250, 248}, {248, 232},
                   {256, 205}, {266, 175}, {268, 150}, {264, 128}, {274, 100}, {280, 60},  {290, 30},  {300, -10}}),
             line({{176, 40}, {230, 46}, {272, 38}}),
-            line({{204, 130}, {230, 132}, {258, 129}}),
+            line({{204, 130}, legBackMarks::KneeCrease, {258, 129}}),
             line({{256, 96}, {258, 126}}),
             line({{206, 96}, {204, 126}}),
             line({{204, 142}, {214, 170}, {230, 184}}),
@@ -417,8 +580,10 @@ Strokes legBack()
             line({{226, 192}, {228, 240}}),
             line({{236, 192}, {234, 240}}),
             line({{212, 228}, {208, 234}, {212, 240}}),
-            line({{248, 226}, {252, 232}, {248, 238}})};
+            line({{248, 226}, legBackMarks::LateralMalleolusTip, {248, 238}})};
 }
+
+const P SecondMetatarsalBase{222, 225};
 
 Strokes footTop()
 {
@@ -433,7 +598,7 @@ Strokes footTop()
         s.push_back(limb({t.base, t.middle, t.tip}));
         s.push_back(nail(t.base, t.tip));
     }
-    add(s, {line({{198, 230}, {192, 170}, {188, 110}}), line({{222, 225}, {222, 170}, {222, 114}}),
+    add(s, {line({{198, 230}, {192, 170}, {188, 110}}), line({SecondMetatarsalBase, {222, 170}, {222, 114}}),
             line({{240, 225}, {244, 170}, {248, 118}}), line({{258, 225}, {265, 170}, {270, 124}}),
             line({{275, 225}, {284, 175}, {292, 132}}),
             line({{178, 250}, {172, 262}, {178, 274}}), line({{288, 244}, {294, 254}, {290, 264}}),
@@ -450,26 +615,40 @@ Pts footSideOutline()
             {300, 230}, {302, 205}, {290, 180}, {278, 150}, {274, 100}, {272, 40},  {272, -10}};
 }
 
+// The malleoli's tips stand 3 cun above the sole.
+namespace footMarks {
+const P MedialMalleolusTip{240, 146};
+const P SoleBelowMedialMalleolus{240, 246};
+const P NavicularTuberosity{190, 180};
+const P LateralMalleolusTip{218, 150};
+const P SoleBelowLateralMalleolus{218, 246};
+} // namespace footMarks
+
+Pts redWhiteSkinBorder()
+{
+    return {{56, 228}, {100, 224}, {140, 214}, {190, 198}, {240, 202}, {290, 208}};
+}
+
 Strokes footInner()
 {
     return {body(footSideOutline()),
-            ellipse(240, 146, 9, 8),
-            ellipse(190, 180, 5, 4),
+            ellipse(footMarks::MedialMalleolusTip, 9, 8),
+            ellipse(footMarks::NavicularTuberosity, 5, 4),
             ellipse(108, 214, 7, 6),
             line({{262, 100}, {268, 150}, {282, 190}}),
-            dashed({{56, 228}, {100, 224}, {140, 214}, {190, 198}, {240, 202}, {290, 208}}),
+            dashed(redWhiteSkinBorder()),
             shade({{52, 214}, {66, 208}, {70, 220}, {56, 224}})};
 }
 
 Strokes footOuter()
 {
     Strokes s{mirror(body(footSideOutline())),
-              ellipse(218, 150, 9, 8),
+              ellipse(footMarks::LateralMalleolusTip, 9, 8),
               ellipse(292, 212, 6, 5),
               ellipse(364, 218, 7, 6),
               line({{384, 212}, {396, 214}, {404, 226}})};
     s.push_back(mirror(line({{262, 100}, {268, 150}, {282, 190}})));
-    s.push_back(mirror(dashed({{56, 228}, {100, 224}, {140, 214}, {190, 198}, {240, 202}, {290, 208}})));
+    s.push_back(mirror(dashed(redWhiteSkinBorder())));
     return s;
 }
 
@@ -492,30 +671,57 @@ Strokes footSole()
 
 std::vector<BodyView> makeViews()
 {
+    using namespace legMarks;
     return {{"head_front", "头面部（正面）", headFront()},
-            {"head_side", "头颈部（侧面）", headSide()},
+            {"head_side", "头颈部（侧面）", headSide(), headSideLandmarks()},
             {"head_back", "头项部（后面）", headBack()},
             {"head_top", "头顶部（俯视）", headTop()},
             {"mouth", "口腔（舌下）", mouth()},
-            {"trunk_front", "胸腹部（正面）", trunkFront()},
-            {"trunk_back", "背腰部（后面）", trunkBack()},
+            {"trunk_front", "胸腹部（正面）", trunkFront(), trunkFrontLandmarks()},
+            {"trunk_back", "背腰部（后面）", trunkBack(),
+             {{"scapular_spine", scapula::Spine}, {"scapular_superior_border", scapula::SuperiorBorder},
+              {"scapular_spine_middle", {scapula::SpineMiddle}}, {"scapula_inferior_angle", {scapula::InferiorAngle}}}},
             {"trunk_side", "侧胸腹部（侧面）", trunkSide()},
             {"perineum", "会阴部", perineum()},
-            {"arm_inner", "上肢内侧（掌侧）", arm(false)},
+            {"groin_front", "腹股沟部（正面）", groinFront(), groinFrontLandmarks()},
+            {"arm_inner", "上肢内侧（掌侧）", arm(false), {{"lateral_epicondyle", {LateralEpicondyleFront}}}},
             {"arm_outer", "上肢外侧（背侧）", arm(true)},
             {"hand_palm", "手掌", hand(true)},
-            {"hand_back", "手背", hand(false)},
-            {"leg_front", "下肢前面", narrowed(legFront(), LegNarrowing)},
-            {"leg_back", "下肢后面", narrowed(legBack(), LegNarrowing)},
-            {"leg_inner", "下肢内侧", legInner()},
-            {"leg_outer", "下肢外侧", legOuter()},
-            {"foot_top", "足背", footTop()},
+            // where the sides of the fingers meet, as the outline draws them
+            {"hand_back", "手背", hand(false),
+             {{"web_thumb_index", {{286, 188}}}, {"web_index_middle", {{240, 128}}},
+              {"web_middle_ring", {{211, 128}}}, {"web_ring_little", {{181, 137}}}}},
+            narrowed({"leg_front", "下肢前面", legFront(),
+                      {{"patella_base", {legFrontMarks::PatellaBase}}, {"patella_apex", {legFrontMarks::PatellaApex}},
+                       {"lateral_malleolus_tip", {legFrontMarks::LateralMalleolusTip}}}},
+                     LegNarrowing),
+            narrowed({"leg_back", "下肢后面", legBack(),
+                      {{"knee_crease", {legBackMarks::KneeCrease}},
+                       {"lateral_malleolus_tip", {legBackMarks::LateralMalleolusTip}}}},
+                     LegNarrowing),
+            {"leg_inner", "下肢内侧", legInner(),
+             {{"medial_condyle_lower_border", {MedialCondyleLowerBorder}}, {"medial_malleolus_tip", {MedialMalleolusTip}}}},
+            {"leg_outer", "下肢外侧", legOuter(),
+             {{"knee_crease", {KneeCreaseOuter}}, {"lateral_malleolus_tip", {LateralMalleolusTip}}}},
+            {"foot_top", "足背", footTop(), {{"second_metatarsal_base", {SecondMetatarsalBase}}}},
             {"foot_sole", "足底", footSole()},
-            {"foot_inner", "足内侧", footInner()},
-            {"foot_outer", "足外侧", footOuter()}};
+            {"foot_inner", "足内侧", footInner(),
+             {{"medial_malleolus_tip", {footMarks::MedialMalleolusTip}},
+              {"sole_below_medial_malleolus", {footMarks::SoleBelowMedialMalleolus}},
+              {"navicular_tuberosity", {footMarks::NavicularTuberosity}}}},
+            {"foot_outer", "足外侧", footOuter(),
+             {{"lateral_malleolus_tip", {footMarks::LateralMalleolusTip}},
+              {"sole_below_lateral_malleolus", {footMarks::SoleBelowLateralMalleolus}},
+              {"red_white_skin_border", mirror(dashed(redWhiteSkinBorder())).points}}}};
 }
 
 } // namespace
+
+const Landmark *BodyView::landmark(std::string_view name) const
+{
+    const auto found = std::find_if(landmarks.begin(), landmarks.end(), [&](const Landmark &l) { return l.name == name; });
+    return found == landmarks.end() ? nullptr : &*found;
+}
 
 const std::vector<BodyView> &AllBodyViews()
 {

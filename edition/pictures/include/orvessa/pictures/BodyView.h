@@ -27,10 +27,22 @@ struct Stroke {
     std::vector<Point> points;
 };
 
+// A bone or skin mark that points are measured from, under the name the
+// tests use: one place ("medial_malleolus_tip") or a line through several
+// ("rib4"), in the same pixels as the strokes that draw it.
+struct Landmark {
+    std::string_view name;
+    std::vector<Stroke::Point> points;
+};
+
 struct BodyView {
     std::string_view id;
     std::string_view caption; // UTF-8, e.g. "手背"
     std::vector<Stroke> strokes;
+    std::vector<Landmark> landmarks = {};
+
+    // nullptr when the view has no landmark of this name.
+    const Landmark *landmark(std::string_view name) const;
 };
 
 // nullptr when no view has this id.
