@@ -253,8 +253,9 @@ void TForm1::DBGrid1CellClick()
 {
     const QString text = EntryText(ADOQuery1.fieldAsText(ContentField));
     const QString picture = PicturePath(QString::fromStdString(ADOQuery1.fieldAsText(PictureField)));
-    if (IsPictureFile(picture))
-        ui->WebBrowser1->Navigate(picture);
+    if (IsPictureFile(picture) && ui->WebBrowser1->Navigate(picture))
+        ui->WebBrowser1->setAccessibleDescription(
+            PictureDescription(QString::fromStdString(ADOQuery1.fieldAsText(TitleField))));
     ui->Memo_Info->setPlainText(text);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ui->WebBrowser1->setFocus();
