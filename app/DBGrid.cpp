@@ -92,3 +92,15 @@ void DBGrid::tellReaderOfFocus()
     event.setChild(child);
     QAccessible::updateAccessibility(&event);
 }
+
+// A new result sets the current cell before the list hides its columns, so
+// it may lie in a hidden one, from which Qt moves nowhere: the keys start
+// from the same row in a shown column.
+QModelIndex DBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && isColumnHidden(current.column()))
+        selectionModel()->setCurrentIndex(model()->index(current.row(), highlightColumn()),
+                                          QItemSelectionModel::NoUpdate);
+    return QTableView::moveCursor(action, modifiers);
+}

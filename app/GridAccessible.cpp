@@ -154,6 +154,8 @@ GridAccessible::GridAccessible(QTableView *grid)
 
 GridAccessible::~GridAccessible()
 {
+    for (const QMetaObject::Connection &watch : std::as_const(modelWatch_))
+        QObject::disconnect(watch);
     forgetCells();
 }
 
@@ -222,6 +224,7 @@ QAccessibleInterface *GridAccessible::cellAt(int row, int column) const
 
 QAccessibleInterface *GridAccessible::cell(int row, int modelColumn) const
 {
+    followModel();
     const QPair key(row, modelColumn);
     if (const auto found = cells_.constFind(key); found != cells_.constEnd())
         return QAccessible::accessibleInterface(*found);
@@ -268,17 +271,30 @@ QList<QAccessibleInterface *> GridAccessible::selectedCells() const
     return selected;
 }
 
-// A changed value is read afresh from the model; any other change may leave
-// a cell standing for a row that is gone.
-void GridAccessible::modelChange(QAccessibleTableModelChangeEvent *event)
-{
-    if (event->modelChangeType() != QAccessibleTableModelChangeEvent::DataChanged)
-        forgetCells();
-}
-
-void GridAccessible::forgetCells()
+void GridAccessible::forgetCells() const
 {
     for (const QAccessible::Id id : std::as_const(cells_))
         QAccessible::deleteAccessibleInterface(id);
     cells_.clear();
+}
+
+void GridAccessible::followModel() const
+{
+    QAbstractItemModel *model = grid()->model();
+    if (model == model_)
+        return;
+    forgetCells();
+    for (const QMetaObject::Connection &watch : std::as_const(modelWatch_))
+        QObject::disconnect(watch);
+    modelWatch_.clear();
+    model_ = model;
+    if (!model)
+        return;
+    const auto forget = [this] { forgetCells(); };
+    using Model = QAbstractItemModel;
+    modelWatch_ = {QObject::connect(model, &Model::modelReset, grid(), forget),
+                   QObject::connect(model, &Model::layoutChanged, grid(), forget)};
+    for (const auto change :
+         {&Model::rowsInserted, &Model::rowsRemoved, &Model::columnsInserted, &Model::columnsRemoved})
+        modelWatch_.append(QObject::connect(model, change, grid(), forget));
 }

@@ -14,7 +14,9 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 
+class QAbstractItemModel;
 class QModelIndex;
 class QTableView;
 
@@ -59,13 +61,20 @@ public:
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent *event) override;
+    // The model's own signals are followed instead, which come whether a
+    // reader listens or not.
+    void modelChange(QAccessibleTableModelChangeEvent *) override {}
 
 private:
     QTableView *grid() const;
     // `row` -1 is the header.
     QAccessibleInterface *cell(int row, int modelColumn) const;
-    void forgetCells();
+    // A change of the rows or columns may leave a cell standing for one
+    // that is gone: all are made afresh.
+    void followModel() const;
+    void forgetCells() const;
 
     mutable QHash<QPair<int, int>, QAccessible::Id> cells_; // by (row, model column)
+    mutable QPointer<QAbstractItemModel> model_;
+    mutable QList<QMetaObject::Connection> modelWatch_;
 };
