@@ -225,7 +225,7 @@ QAccessibleInterface *GridAccessible::cellAt(int row, int column) const
 QAccessibleInterface *GridAccessible::cell(int row, int modelColumn) const
 {
     followModel();
-    const QPair key(row, modelColumn);
+    const QPair<int, int> key(row, modelColumn);
     if (const auto found = cells_.constFind(key); found != cells_.constEnd())
         return QAccessible::accessibleInterface(*found);
     auto *made = new GridCell(grid(), row, modelColumn);

@@ -2,6 +2,7 @@
 
 #include "DBGrid.h"
 #include "GridAccessible.h"
+#include "PicturePane.h"
 #include "ReaderText.h"
 #include "StatusBar.h"
 #include "SyntheticClick.h"
@@ -26,6 +27,7 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
     QString readerText() const override { return dropDown()->currentText(); }
+    using ReaderText::text;
 
     QString text(QAccessible::Text t) const override
     {
@@ -108,6 +110,7 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
     QString readerText() const override { return panel()->text(); }
+    using ReaderText::text;
     QString text(QAccessible::Text t) const override
     {
         return t == QAccessible::Name ? panel()->text() : QAccessibleWidget::text(t);
@@ -126,6 +129,8 @@ QAccessibleInterface *ReaderInterfaceFor(const QString &, QObject *object)
 {
     if (auto *grid = qobject_cast<DBGrid *>(object))
         return new GridAccessible(grid);
+    if (auto *pane = qobject_cast<PicturePane *>(object))
+        return new QAccessibleWidget(pane, QAccessible::Graphic);
     if (auto *bar = qobject_cast<StatusBar *>(object))
         return new QAccessibleWidget(bar, QAccessible::StatusBar);
     if (auto *dropDown = qobject_cast<QComboBox *>(object); dropDown && !dropDown->isEditable())

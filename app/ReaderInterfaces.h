@@ -5,6 +5,7 @@
 // - a drop-down list: its own accessible name as its name (Qt on Linux names
 //   it by its current item) and the current item as its text, where readers
 //   take a drop-down's value from;
+// - the picture pane: a picture;
 // - a label marked with the property readerRole "link": a link, named by its
 //   text, whose action is a click on it;
 // - the status bar, and its panels as text; the panel that tells what the

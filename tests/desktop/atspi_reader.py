@@ -140,7 +140,7 @@ mode = named(window, "combo box", "搜索方式")
 check(whole_text(mode) == "精确", f"the drop-down's value is its current item: {whole_text(mode)!r}")
 partner = find(window, lambda n: n.getRoleName() == "link" and n.name and n.name != "官方网站：Kelmora")
 check(partner is not None, "the partner label is a link with a name")
-pane = find(window, lambda n: n.name == "穴位图")
+pane = named(window, "image", "穴位图")
 check(pane is not None and pane.description == "尚未显示穴位图", "the empty picture pane says so")
 bar = named(window, "status bar", "状态栏")
 panels = [bar.getChildAtIndex(i) for i in range(bar.childCount)]
