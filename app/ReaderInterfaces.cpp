@@ -14,11 +14,19 @@
 
 namespace {
 
-class DropDownAccessible : public QAccessibleWidget, public ReaderText {
+// A widget whose value a reader reads as text; without a name of its own
+// it is named by that text too.
+class ReadAsText : public QAccessibleWidget, public ReaderText {
 public:
-    explicit DropDownAccessible(QComboBox *dropDown)
-        : QAccessibleWidget(dropDown, QAccessible::ComboBox)
-    {}
+    using QAccessibleWidget::QAccessibleWidget;
+    using ReaderText::text;
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value || (t == QAccessible::Name && widget()->accessibleName().isEmpty()))
+            return readerText();
+        return QAccessibleWidget::text(t);
+    }
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
@@ -26,15 +34,15 @@ public:
             return static_cast<QAccessibleTextInterface *>(this);
         return QAccessibleWidget::interface_cast(type);
     }
-    QString readerText() const override { return dropDown()->currentText(); }
-    using ReaderText::text;
+};
 
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value || (t == QAccessible::Name && widget()->accessibleName().isEmpty()))
-            return dropDown()->currentText();
-        return QAccessibleWidget::text(t);
-    }
+class DropDownAccessible : public ReadAsText {
+public:
+    explicit DropDownAccessible(QComboBox *dropDown)
+        : ReadAsText(dropDown, QAccessible::ComboBox)
+    {}
+
+    QString readerText() const override { return dropDown()->currentText(); }
 
     // The list of items that drops down.
     int childCount() const override { return 1; }
@@ -97,24 +105,13 @@ private:
     QLabel *label() const { return static_cast<QLabel *>(widget()); }
 };
 
-class StatusPanelAccessible : public QAccessibleWidget, public ReaderText {
+class StatusPanelAccessible : public ReadAsText {
 public:
     explicit StatusPanelAccessible(QLabel *panel)
-        : QAccessibleWidget(panel, QAccessible::StaticText)
+        : ReadAsText(panel, QAccessible::StaticText)
     {}
 
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface *>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
     QString readerText() const override { return panel()->text(); }
-    using ReaderText::text;
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Name ? panel()->text() : QAccessibleWidget::text(t);
-    }
     QAccessible::Role role() const override
     {
         const auto *bar = static_cast<const StatusBar *>(panel()->parentWidget());
