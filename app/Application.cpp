@@ -1,6 +1,7 @@
 #include "orvessa/app/Application.h"
 
 #include "MessageBox.h"
+#include "ReaderInterfaces.h"
 
 #include <QLibraryInfo>
 
@@ -11,6 +12,7 @@ Application::Application(int &argc, char **argv)
 {
     if (qtTexts_.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&qtTexts_);
+    InstallReaderInterfaces();
 }
 
 namespace {

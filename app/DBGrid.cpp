@@ -1,8 +1,10 @@
 #include "DBGrid.h"
 
+#include "GridAccessible.h"
 #include "GridHeader.h"
 #include "orvessa/app/DataSourceModel.h"
 
+#include <QAccessible>
 #include <QScrollBar>
 
 DBGrid::DBGrid(QWidget *parent)
@@ -44,4 +46,61 @@ int DBGrid::highlightColumn() const
             return column;
     }
     return 0;
+}
+
+// QTableView's own tell a reader of cells in its numbering of every column:
+// these skip it for its base and tell of the cells the reader is given.
+void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QAbstractItemView::currentChanged(current, previous);
+    tellReaderOfFocus();
+}
+
+// One event per row, as the list selects whole rows.
+void DBGrid::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
+    if (!QAccessible::isActive())
+        return;
+    const int readerColumn = ReaderColumns(*this).value(0, -1);
+    for (const auto &[rows, change] :
+         {std::pair{&deselected, QAccessible::SelectionRemove}, std::pair{&selected, QAccessible::SelectionAdd}}) {
+        for (const QModelIndex &index : rows->indexes()) {
+            if (index.column() != readerColumn)
+                continue;
+            QAccessibleEvent event(this, change);
+            event.setChild(ReaderChildIndex(*this, index));
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+void DBGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    tellReaderOfFocus();
+}
+
+void DBGrid::tellReaderOfFocus()
+{
+    if (!QAccessible::isActive() || !hasFocus())
+        return;
+    const int child = ReaderChildIndex(*this, currentIndex());
+    if (child < 0)
+        return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(child);
+    QAccessible::updateAccessibility(&event);
+}
+
+// A new result sets the current cell before the list hides its columns, so
+// it may lie in a hidden one, from which Qt moves nowhere: the keys start
+// from the same row in a shown column.
+QModelIndex DBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && isColumnHidden(current.column()))
+        selectionModel()->setCurrentIndex(model()->index(current.row(), highlightColumn()),
+                                          QItemSelectionModel::NoUpdate);
+    return QTableView::moveCursor(action, modifiers);
 }

@@ -53,6 +53,11 @@ bool IsPictureFile(const QString &path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
+QString PictureDescription(const QString &title)
+{
+    return title + QStringLiteral(" 穴位图");
+}
+
 QString WholeText(const QPlainTextEdit &memo)
 {
     return memo.document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');

@@ -9,6 +9,7 @@
 class QPlainTextEdit;
 
 // Places of the fields the view reads among the result's five columns.
+inline constexpr int TitleField = 1;   // 标题
 inline constexpr int ContentField = 3; // 内容2, enciphered
 inline constexpr int PictureField = 4; // 图片, a bare file name
 
@@ -32,6 +33,10 @@ QString PicturePath(const QString &pictureName);
 // Only a regular file is shown: an empty path, a missing name, or a folder of
 // that name (as for an empty name), is not.
 bool IsPictureFile(const QString &path);
+
+// What a screen reader is told the picture pane shows: the picture of the
+// entry titled `title`.
+QString PictureDescription(const QString &title);
 
 // The memo's whole text as it holds it, line breaks as "\n". Unlike Qt's own
 // plain-text export it keeps no-break spaces as they are.

@@ -1,5 +1,6 @@
 #include "StatusBar.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -24,7 +25,20 @@ QString StatusBar::panelText(int panel) const
 
 void StatusBar::setPanelText(int panel, const QString &text)
 {
-    panels_[panel]->setText(text);
+    QLabel *shown = panels_[panel];
+    shown->setText(text);
+    // Readers present a notification as it comes into view, and nothing else
+    // that changes away from the focus: Qt passes on neither live-region
+    // markup nor alerts, and a changed name is heard only on the focus.
+    if (panel == AnnouncedPanel && shown->isVisible()) {
+        QAccessibleEvent announcement(shown, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&announcement);
+    }
+}
+
+bool StatusBar::announces(const QWidget *panel) const
+{
+    return panel == panels_[AnnouncedPanel];
 }
 
 int StatusBar::panelWidth(int panel) const

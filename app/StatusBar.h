@@ -1,6 +1,8 @@
 #pragma once
 // The status bar at the window's bottom edge: fixed-width text panels side by
 // side, numbered from 0. The window definition gives their widths and texts.
+// Panel 0 tells what the last refresh or search found: each new text of it is
+// announced to a screen reader.
 
 #include <QFrame>
 #include <QString>
@@ -20,6 +22,8 @@ public:
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString &text);
     int panelWidth(int panel) const;
+    // Whether `panel` is the panel whose every new text is announced.
+    bool announces(const QWidget *panel) const;
     void setPanelWidth(int panel, int width);
 
     int panel0Width() const { return panelWidth(0); }
@@ -30,5 +34,6 @@ public:
     void setPanel1Text(const QString &text) { setPanelText(1, text); }
 
 private:
+    static constexpr int AnnouncedPanel = 0;
     QLabel *panels_[PanelCount];
 };

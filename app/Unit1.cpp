@@ -1,5 +1,6 @@
 #include "orvessa/app/Unit1.h"
 
+#include "CtrlTabFocus.h"
 #include "EntryView.h"
 #include "KeywordSearch.h"
 #include "MessageBox.h"
@@ -52,6 +53,15 @@ bool IsClickOn(const QWidget *widget, const QEvent *event)
         return false;
     const auto *mouse = static_cast<const QMouseEvent *>(event);
     return mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint());
+}
+
+// Ctrl+PageDown the next page, Ctrl+PageUp the previous one, round the end;
+// 0 for any other key.
+int PageStep(const QKeyEvent *event)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
+        return 0;
+    return event->key() == Qt::Key_PageDown ? 1 : event->key() == Qt::Key_PageUp ? -1 : 0;
 }
 
 } // namespace
@@ -164,6 +174,10 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
                              static_cast<QWidget *>(ui->Label15)})
         watched->installEventFilter(this);
 
+    for (QWidget *takesTab : {static_cast<QWidget *>(ui->DBGrid1), static_cast<QWidget *>(ui->Memo_Info),
+                              static_cast<QWidget *>(ui->Memo1)})
+        LetCtrlTabLeave(takesTab);
+
     StartupMark("handlers bound");
     FormCreate();
 }
@@ -253,8 +267,9 @@ void TForm1::DBGrid1CellClick()
 {
     const QString text = EntryText(ADOQuery1.fieldAsText(ContentField));
     const QString picture = PicturePath(QString::fromStdString(ADOQuery1.fieldAsText(PictureField)));
-    if (IsPictureFile(picture))
-        ui->WebBrowser1->Navigate(picture);
+    if (IsPictureFile(picture) && ui->WebBrowser1->Navigate(picture))
+        ui->WebBrowser1->setAccessibleDescription(
+            PictureDescription(QString::fromStdString(ADOQuery1.fieldAsText(TitleField))));
     ui->Memo_Info->setPlainText(text);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ui->WebBrowser1->setFocus();
@@ -425,10 +440,11 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-// Enter reaches the window when the focused control leaves it unused. A
-// focused button uses it itself, as on Windows: it clicks that button, default
-// button or not (Qt's buttons outside a dialog leave it unused). Otherwise the
-// default button takes it, unless it is out of sight or disabled.
+// Enter and Ctrl+PageDown / Ctrl+PageUp reach the window when the focused
+// control leaves them unused. A focused button uses Enter itself, as on
+// Windows: it clicks that button, default button or not (Qt's buttons outside
+// a dialog leave it unused). Otherwise the default button takes it, unless it
+// is out of sight or disabled.
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -443,6 +459,11 @@ void TForm1::keyPressEvent(QKeyEvent *event)
             search->click();
             return;
         }
+    }
+    if (const int step = PageStep(event)) {
+        QTabWidget *pages = ui->PageControl1;
+        pages->setCurrentIndex((pages->currentIndex() + step + pages->count()) % pages->count());
+        return;
     }
     QWidget::keyPressEvent(event);
 }

@@ -15,6 +15,8 @@ packages=(
   opencc
   # The window as the desktop sees it: a window manager, properties, keys.
   openbox x11-xserver-utils xdotool
+  # What a screen reader meets: a D-Bus session, the accessibility bus, a client.
+  dbus at-spi2-core python3-pyatspi
   # The start-up benchmark reads the X server.
   libxcb1-dev libxcb-damage0-dev
   g++-mingw-w64-x86-64-posix  # the Windows syntax check of crypto/, data/ and app/

@@ -7,40 +7,10 @@
 set -euo pipefail
 program=$1
 shots=$2
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/private-desktop.sh"
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# A private server on a display it picks itself, and openbox on it.
-start_desktop() { # WIDTHxHEIGHT DPI
-  Xvfb -displayfd 3 -screen 0 "$1x24" -dpi "$2" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  pids+=($!)
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$work/display")"
-  mkdir -p -m 700 "$work/home" "$work/run"
-  HOME="$work/home" XDG_RUNTIME_DIR="$work/run" openbox --sm-disable >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  echo "openbox did not start"; exit 1
-}
-
-stop_desktop() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  pids=()
-  rm -f "$work/display"
-}
 
 # Starts the program with its own runtime folder and home (VAR=value ... as
 # arguments) and sets $wid to its visible window titled $1.

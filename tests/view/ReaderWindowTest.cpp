@@ -1,0 +1,277 @@
+// The window as a screen reader and the keyboard alone reach it: the entry
+// list's interface, its cells' action against a click of the mouse, the
+// picture pane's description, and the keys that move between controls and
+// pages.
+
+#include "PicturePane.h"
+#include "TestPictures.h"
+#include "WindowHarness.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+// Rows of the small fixture.
+enum SmallRow { HeGu, ZuSanLi, NeiGuan, BaiHui, GuanYuan, YinTang };
+
+// What opening an entry leaves behind.
+struct Shown {
+    QString text;
+    QString picture;
+    QString description;
+    int row;
+    QString focus;
+
+    friend bool operator==(const Shown &, const Shown &) = default;
+};
+
+QAccessibleInterface *ListFor(StartedWindow &window)
+{
+    return QAccessible::queryAccessibleInterface(window.grid());
+}
+
+QAccessibleInterface *TitleCell(StartedWindow &window, int row)
+{
+    return ListFor(window)->tableInterface()->cellAt(row, 0);
+}
+
+void ShowActive(StartedWindow &window)
+{
+    window.form().show();
+    window.form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window.form()));
+}
+
+Shown ShownIn(StartedWindow &window)
+{
+    const auto *pane = window.child<PicturePane>("WebBrowser1");
+    const QWidget *focus = QApplication::focusWidget();
+    return {window.child<QPlainTextEdit>("Memo_Info")->toPlainText(), pane->location(), pane->accessibleDescription(),
+            window.currentRow(), focus ? focus->objectName() : QString()};
+}
+
+void PressKey(int key, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+}
+
+// The list moves between its cells on Tab, a memo takes it as text.
+bool TakesTab(const QWidget *control)
+{
+    return control->inherits("QAbstractItemView") || control->inherits("QPlainTextEdit");
+}
+
+} // namespace
+
+class ReaderWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        const QString images = QCoreApplication::applicationDirPath() + QStringLiteral("/images");
+        QDir(images).removeRecursively();
+        QVERIFY(QDir().mkpath(images));
+        WritePicture(images + QStringLiteral("/LI4.jpg"), {300, 200}, Qt::red);
+        WritePicture(images + QStringLiteral("/PC6.jpg"), {200, 300}, Qt::blue);
+    }
+
+    // The titles under their header and nothing else: no number, short
+    // text, enciphered content or picture name is ever given as a cell.
+    void list_reportsTheTitleColumnOnly()
+    {
+        StartedWindow window(QStringLiteral("small"));
+        ShowActive(window);
+        QAccessibleInterface *list = ListFor(window);
+        QCOMPARE(list->role(), QAccessible::Table);
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("信息列表"));
+        QAccessibleTableInterface *table = list->tableInterface();
+        QCOMPARE(table->columnCount(), 1);
+        QCOMPARE(table->rowCount(), 6);
+        QCOMPARE(table->cellAt(-1, 0)->text(QAccessible::Name), QStringLiteral("标题"));
+        QCOMPARE(list->childCount(), 7);
+        const QAbstractItemModel *model = window.grid()->model();
+        for (int child = 1; child < list->childCount(); ++child) {
+            QAccessibleInterface *cell = list->child(child);
+            const int row = cell->tableCellInterface()->rowIndex();
+            QCOMPARE(list->indexOfChild(cell), child);
+            QCOMPARE(cell->text(QAccessible::Name), model->index(row, 1).data().toString());
+            QVERIFY(!cell->state().invisible);
+        }
+        QCOMPARE(TitleCell(window, HeGu)->text(QAccessible::Name), QStringLiteral("合谷 Hégǔ"));
+    }
+
+    // A new result brings new cells; those of the old one are gone.
+    void list_followsANewResult()
+    {
+        StartedWindow window(QStringLiteral("small"));
+        ShowActive(window);
+        QAccessibleInterface *list = ListFor(window);
+        const QAccessible::Id before = QAccessible::uniqueId(TitleCell(window, YinTang));
+        window.child<QLineEdit>("searchkeyword")->setText(QStringLiteral("关"));
+        window.child<QPushButton>("Button_Search")->click();
+        QCOMPARE(list->tableInterface()->rowCount(), 2);
+        QCOMPARE(TitleCell(window, 1)->text(QAccessible::Name), QStringLiteral("关元 Guānyuán"));
+        QVERIFY(!QAccessible::accessibleInterface(before));
+        QCOMPARE(list->tableInterface()->cellAt(YinTang, 0), nullptr);
+    }
+
+    // The cell's one action, against a click of the mouse on the same cell of
+    // a window of its own: the same text, picture, description, row and focus.
+    void cellPress_doesWhatAClickDoes_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("an entry with its picture") << int(HeGu);
+        QTest::newRow("an entry whose picture file is missing") << int(YinTang);
+        QTest::newRow("the entry of another picture") << int(NeiGuan);
+    }
+    void cellPress_doesWhatAClickDoes()
+    {
+        QFETCH(int, row);
+        Shown pressed;
+        {
+            StartedWindow window(QStringLiteral("small"));
+            ShowActive(window);
+            QAccessibleInterface *cell = TitleCell(window, row);
+            QCOMPARE(cell->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+            cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            pressed = ShownIn(window);
+        }
+        StartedWindow window(QStringLiteral("small"));
+        ShowActive(window);
+        DBGrid *grid = window.grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, 1)).center());
+        QCOMPARE(pressed, ShownIn(window));
+        QCOMPARE(pressed.focus, QStringLiteral("WebBrowser1"));
+        QVERIFY(!pressed.text.isEmpty());
+    }
+
+    // It names the entry whose picture the pane was last sent to, and says
+    // nothing new while an entry without a picture file is shown.
+    void pictureDescription_followsThePictureShown()
+    {
+        StartedWindow window(QStringLiteral("small"));
+        ShowActive(window);
+        auto *pane = window.child<PicturePane>("WebBrowser1");
+        QCOMPARE(pane->accessibleDescription(), QStringLiteral("尚未显示穴位图"));
+        TitleCell(window, HeGu)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(pane->accessibleDescription(), QStringLiteral("合谷 Hégǔ 穴位图"));
+        TitleCell(window, YinTang)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(pane->accessibleDescription(), QStringLiteral("合谷 Hégǔ 穴位图"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(pane)->text(QAccessible::Name), QStringLiteral("穴位图"));
+    }
+
+    // The arrow keys move the current row from the start, and no key opens
+    // the entry.
+    void keysInTheList_openNothing()
+    {
+        StartedWindow window(QStringLiteral("small"));
+        ShowActive(window);
+        window.grid()->setFocus();
+        PressKey(Qt::Key_Down);
+        PressKey(Qt::Key_Return);
+        QCOMPARE(window.currentRow(), int(ZuSanLi));
+        QVERIFY(window.child<QPlainTextEdit>("Memo_Info")->toPlainText().isEmpty());
+        QVERIFY(window.child<PicturePane>("WebBrowser1")->location().isEmpty());
+    }
+
+    // Where Tab is taken by the control, Ctrl+Tab and Ctrl+Shift+Tab leave
+    // it, forward and back, on the same page.
+    void ctrlTab_leavesTheControlsThatTakeTab_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("page");
+        QTest::newRow("the entry list") << QStringLiteral("DBGrid1") << 0;
+        QTest::newRow("the entry text") << QStringLiteral("Memo_Info") << 0;
+        QTest::newRow("Memo1") << QStringLiteral("Memo1") << 2;
+    }
+    void ctrlTab_leavesTheControlsThatTakeTab()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, page);
+        StartedWindow window(QStringLiteral("small"));
+        ShowActive(window);
+        auto *pages = window.child<QTabWidget>("PageControl1");
+        pages->setCurrentIndex(page);
+        QWidget *start = window.child<QWidget>(qPrintable(control));
+        QWidget *reached[2] = {};
+        for (QWidget *&target : reached) {
+            start->setFocus();
+            QCOMPARE(QApplication::focusWidget(), start);
+            const bool forward = &target == &reached[0];
+            PressKey(forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                     forward ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+            target = QApplication::focusWidget();
+            QVERIFY(target != start);
+            QCOMPARE(pages->currentIndex(), page);
+        }
+        QVERIFY(reached[0] != reached[1]);
+        QCOMPARE(window.child<QPlainTextEdit>("Memo_Info")->toPlainText(), QString());
+    }
+
+    // Ctrl+PageDown / Ctrl+PageUp from a control of a page, and the arrow
+    // keys on the tabs, go through every page.
+    void pages_reachableByTheKeyboard()
+    {
+        StartedWindow window(QStringLiteral("small"));
+        ShowActive(window);
+        auto *pages = window.child<QTabWidget>("PageControl1");
+        window.child<QLineEdit>("searchkeyword")->setFocus();
+        for (int expected : {1, 2}) {
+            PressKey(Qt::Key_PageDown, Qt::ControlModifier);
+            QCOMPARE(pages->currentIndex(), expected);
+        }
+        PressKey(Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(pages->currentIndex(), 1);
+        pages->tabBar()->setFocus();
+        PressKey(Qt::Key_Right);
+        QCOMPARE(pages->currentIndex(), 2);
+        PressKey(Qt::Key_Left);
+        PressKey(Qt::Key_Left);
+        QCOMPARE(pages->currentIndex(), 0);
+    }
+
+    // Tab alone reaches every button of a page and of the bottom row, and
+    // Space or Enter presses the focused one.
+    void buttons_reachedByTabPressedBySpaceAndEnter_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void buttons_reachedByTabPressedBySpaceAndEnter()
+    {
+        QFETCH(int, key);
+        StartedWindow window(QStringLiteral("small"));
+        ShowActive(window);
+        auto *pages = window.child<QTabWidget>("PageControl1");
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            pages->tabBar()->setFocus();
+            QSet<QWidget *> reached;
+            for (int press = 0; press < 40; ++press) {
+                PressKey(Qt::Key_Tab, TakesTab(QApplication::focusWidget()) ? Qt::ControlModifier : Qt::NoModifier);
+                reached.insert(QApplication::focusWidget());
+            }
+            for (QPushButton *button : window.form().findChildren<QPushButton *>()) {
+                if (button->isVisible())
+                    QVERIFY2(reached.contains(button), qPrintable(button->objectName()));
+            }
+        }
+        pages->setCurrentIndex(0);
+        auto *copy = window.child<QPushButton>("Button_Copy");
+        while (QApplication::focusWidget() != copy)
+            PressKey(Qt::Key_Tab);
+        PressKey(key);
+        QCOMPARE(window.log.texts(), QStringList{QStringLiteral("请选择一条信息再复制！")});
+    }
+};
+
+ORVESSA_WINDOW_TEST_MAIN(ReaderWindowTest)
+#include "ReaderWindowTest.moc"
