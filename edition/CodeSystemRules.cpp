@@ -75,11 +75,12 @@ void CheckCodeSystems(const ReadSource &source, const std::vector<PointEntry> &p
             fault("no 【编码】 section; " + point.code + " is written " + wanted + " too");
             continue;
         }
-        const auto items = ListItems(codes->Text());
+        const std::string listed = codes->Text();
+        const auto items = ListItems(listed);
         if (!items)
             continue; // its form is a fault of its own
         for (const std::string &spelling : alternatives->second.spellings)
             if (std::find(items->begin(), items->end(), spelling + number) == items->end())
-                fault("【编码】 \"" + codes->Text() + "\" lacks " + spelling + number);
+                fault("【编码】 \"" + listed + "\" lacks " + spelling + number);
     }
 }

@@ -42,11 +42,11 @@ ReadSource ReadEntries(const std::filesystem::path &file, FaultList &faults)
                     break;
                 source.entries.push_back(std::move(*entry));
             } catch (const SourceError &e) {
-                faults.Add(file, e.line, e.field.empty() ? "line" : e.field, e.what);
+                faults.Add(file, e.line, e.field.empty() ? "line" : e.field, e.problem);
             }
         }
     } catch (const SourceError &e) {
-        faults.Add(file, e.line, e.line ? "header" : "", e.what);
+        faults.Add(file, e.line, e.line ? "header" : "", e.problem);
     }
     return source;
 }

@@ -24,16 +24,16 @@ inline constexpr std::size_t EditionSourceLineLimit = 64 * 1024 * 1024;
 // The parts stay apart for a checker that lists them in its own form.
 class SourceError : public std::runtime_error {
 public:
-    SourceError(const std::string &message, std::size_t line = 0, std::string field = {}, std::string what = {})
+    SourceError(const std::string &message, std::size_t line = 0, std::string field = {}, std::string problem = {})
         : std::runtime_error(message)
         , line(line)
         , field(std::move(field))
-        , what(std::move(what))
+        , problem(std::move(problem))
     {}
 
     std::size_t line;  // 0 when the file as a whole is at fault
     std::string field; // empty when no one field is
-    std::string what;
+    std::string problem;
 };
 
 struct SourceEntry {
