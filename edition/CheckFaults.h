@@ -24,3 +24,20 @@ struct ReadSource {
     std::filesystem::path file;
     std::vector<SourceEntry> entries;
 };
+
+// The faults of one entry, each at its line.
+class EntryFaults {
+public:
+    EntryFaults(const ReadSource &source, const SourceEntry &entry, FaultList &faults)
+        : source_(source)
+        , entry_(entry)
+        , faults_(faults)
+    {}
+
+    void Add(const char *field, std::string what) { faults_.Add(source_.file, entry_.line, field, std::move(what)); }
+
+private:
+    const ReadSource &source_;
+    const SourceEntry &entry_;
+    FaultList &faults_;
+};

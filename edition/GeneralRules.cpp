@@ -10,22 +10,6 @@
 
 namespace {
 
-class EntryFaults {
-public:
-    EntryFaults(const ReadSource &source, const SourceEntry &entry, FaultList &faults)
-        : source_(source)
-        , entry_(entry)
-        , faults_(faults)
-    {}
-
-    void Add(const char *field, std::string what) { faults_.Add(source_.file, entry_.line, field, std::move(what)); }
-
-private:
-    const ReadSource &source_;
-    const SourceEntry &entry_;
-    FaultList &faults_;
-};
-
 std::size_t Count(std::string_view text, std::string_view part)
 {
     std::size_t count = 0;

@@ -65,28 +65,12 @@ bool IsBlank(std::string_view text)
     return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-class PointFaults {
-public:
-    PointFaults(const ReadSource &source, const SourceEntry &entry, FaultList &faults)
-        : source_(source)
-        , entry_(entry)
-        , faults_(faults)
-    {}
-
-    void Add(const char *field, std::string what) { faults_.Add(source_.file, entry_.line, field, std::move(what)); }
-
-private:
-    const ReadSource &source_;
-    const SourceEntry &entry_;
-    FaultList &faults_;
-};
-
 struct TitleParts {
     std::string name;
     std::string code;
 };
 
-TitleParts CheckTitle(PointFaults &faults, const std::string &title)
+TitleParts CheckTitle(EntryFaults &faults, const std::string &title)
 {
     const auto parts = SplitText(title, " ");
     const auto isHan = [](std::string_view text) {
@@ -130,7 +114,7 @@ std::string Listed(const std::array<SectionRule, N> &order)
 
 // Each heading known, at most once, in order, not empty; the required ones there.
 template <std::size_t N>
-void CheckSectionOrder(PointFaults &faults, const char *field, const std::vector<TextSection> &sections,
+void CheckSectionOrder(EntryFaults &faults, const char *field, const std::vector<TextSection> &sections,
                        const std::array<SectionRule, N> &order)
 {
     std::map<std::string_view, int> seen;
@@ -157,7 +141,7 @@ void CheckSectionOrder(PointFaults &faults, const char *field, const std::vector
             faults.Add(field, "no " + std::string(rule.heading) + " section");
 }
 
-void CheckContentLines(PointFaults &faults, const std::vector<TextSection> &sections)
+void CheckContentLines(EntryFaults &faults, const std::vector<TextSection> &sections)
 {
     if (sections.front().heading != ContentOrder.front().heading)
         faults.Add(ContentColumn, "does not start with " + std::string(ContentOrder.front().heading));
@@ -180,7 +164,7 @@ void CheckContentLines(PointFaults &faults, const std::vector<TextSection> &sect
     }
 }
 
-void CheckSummaryLists(PointFaults &faults, const std::vector<TextSection> &sections)
+void CheckSummaryLists(EntryFaults &faults, const std::vector<TextSection> &sections)
 {
     for (const TextSection &section : sections)
         if (section.heading != SummaryOrder.front().heading && RuleOf(SummaryOrder, section.heading)
@@ -189,7 +173,7 @@ void CheckSummaryLists(PointFaults &faults, const std::vector<TextSection> &sect
                                           + "\" is not a list with \"，\" between its items and \"。\" at the end");
 }
 
-std::string CheckPicture(PointFaults &faults, const std::string &picture, const TitleParts &title)
+std::string CheckPicture(EntryFaults &faults, const std::string &picture, const TitleParts &title)
 {
     std::smatch match;
     if (!std::regex_match(picture, match, PictureName)) {
@@ -229,7 +213,7 @@ std::vector<PointEntry> CheckPointEntries(const ReadSource &source, FaultList &f
     std::vector<PointEntry> points;
     std::map<std::string, std::size_t> lineOfName, lineOfCode;
     for (const SourceEntry &entry : source.entries) {
-        PointFaults entryFaults(source, entry, faults);
+        EntryFaults entryFaults(source, entry, faults);
         PointEntry point{&entry, {}, {}, {}, {}};
         const TitleParts title = entry.title ? CheckTitle(entryFaults, *entry.title) : TitleParts{};
         point.name = title.name;
