@@ -1,6 +1,7 @@
 #include "PictureFiles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <string_view>

@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <regex>
+#include <tuple>
 
 namespace {
 

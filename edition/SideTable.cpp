@@ -2,6 +2,7 @@
 
 #include "Utf8Text.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
