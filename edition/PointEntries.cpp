@@ -37,6 +37,8 @@ constexpr std::array<SectionRule, 3> SummaryOrder = {{
 }};
 // clang-format on
 
+constexpr std::string_view ListEnd = "。";
+
 const std::regex CodePattern("[A-Z]{2}[0-9]+|EX-[A-Z]+[0-9]+");
 const std::regex PictureName("([A-Z]{2}[0-9]+|EX-[A-Z]+[0-9]+)\\.(jpg|gif)");
 
@@ -198,13 +200,13 @@ std::string_view CodePrefix(std::string_view code)
 
 std::optional<std::vector<std::string_view>> ListItems(std::string_view text)
 {
-    constexpr std::string_view End = "。";
-    if (!text.ends_with(End))
+    if (!text.ends_with(ListEnd))
         return std::nullopt;
-    text.remove_suffix(End.size());
+    text.remove_suffix(ListEnd.size());
     auto items = SplitText(text, "，");
     const bool wellFormed = std::all_of(items.begin(), items.end(), [](std::string_view item) {
-        return !item.empty() && item.find(End) == std::string_view::npos && item.front() != ' ' && item.back() != ' ';
+        return !item.empty() && item.find(ListEnd) == std::string_view::npos && item.front() != ' '
+               && item.back() != ' ';
     });
     return wellFormed ? std::optional(std::move(items)) : std::nullopt;
 }
