@@ -159,6 +159,42 @@ private slots:
         QCOMPARE(listedTitles(), found);
     }
 
+    // The codes of the other numbering systems and the points' other names,
+    // as practitioners and older books write them, find the point in 模糊
+    // mode, in any case; 精确 reads the titles alone and finds none of them.
+    void search_byOtherCodeOrName_findsThePoint_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("title");
+        // clang-format off
+        const std::pair<const char *, const char *> cases[] = {
+            {"LV3",   "太冲 Tàichōng LR3"},   {"Liv3",  "太冲 Tàichōng LR3"},   {"liv3", "太冲 Tàichōng LR3"},
+            {"Du20",  "百会 Bǎihuì GV20"},    {"DU20",  "百会 Bǎihuì GV20"},    {"Ren17", "膻中 Dànzhōng CV17"},
+            {"SJ5",   "外关 Wàiguān TE5"},    {"TH5",   "外关 Wàiguān TE5"},    {"UB40", "委中 Wěizhōng BL40"},
+            {"P6",    "内关 Nèiguān PC6"},    {"K3",    "太溪 Tàixī KI3"},      {"H7",   "神门 Shénmén HT7"},
+            {"人中",  "水沟 Shuǐgōu GV26"},   {"绝骨",  "悬钟 Xuánzhōng GB39"}, {"GV29", "印堂 Yìntáng EX-HN3"},
+            {"膏肓俞", "膏肓 Gāohuāng BL43"}, {"禾髎",  "口禾髎 Kǒuhéliáo LI19"},
+        };
+        // clang-format on
+        for (const auto &[typed, title] : cases)
+            QTest::newRow(typed) << QString::fromUtf8(typed) << QString::fromUtf8(title);
+    }
+    void search_byOtherCodeOrName_findsThePoint()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, title);
+        log_->messages.clear();
+        search(QStringLiteral("模糊"), typed);
+        QVERIFY(log_->texts().isEmpty());
+        QVERIFY2(listedTitles().contains(title), qPrintable(listedTitles().join(u',')));
+
+        if (title.contains(typed, Qt::CaseInsensitive))
+            return;
+        search(QStringLiteral("精确"), typed);
+        // Nothing found brings the whole list back; "P6" finds SP6 by its title.
+        QVERIFY2(FoundCount(panel0()) == 0 || !listedTitles().contains(title), qPrintable(panel0()));
+    }
+
     // Traditional characters find what their simplified forms find.
     void search_inTraditionalCharacters_findsAsSimplifiedDoes_data()
     {
@@ -197,9 +233,11 @@ private slots:
         QCOMPARE(log_->texts(), QStringList{QStringLiteral("该信息已经拷贝到剪切板.")});
         const QString copied = QGuiApplication::clipboard()->text();
 
+        // 合谷 has both optional sections: how to find it, and its caution.
         const QStringList headings = {QStringLiteral("【穴名】"), QStringLiteral("【经属】"),
-                                      QStringLiteral("【定位】"), QStringLiteral("【解剖】"),
-                                      QStringLiteral("【主治】"), QStringLiteral("【刺灸法】")};
+                                      QStringLiteral("【定位】"), QStringLiteral("【取穴】"),
+                                      QStringLiteral("【解剖】"), QStringLiteral("【主治】"),
+                                      QStringLiteral("【刺灸法】"), QStringLiteral("【注意】")};
         for (const QString &text : {shown, copied}) {
             QVERIFY2(!text.contains(u'\r') && !text.contains(QStringLiteral("<br>")), qPrintable(text.left(80)));
             const QStringList lines = text.split(u'\n');
