@@ -1,6 +1,8 @@
 #include "orvessa/edition/EditionSource.h"
 
 #include "Jet4Text.h"
+#include "SourceColumns.h"
+#include "Utf8Text.h"
 
 #include <array>
 #include <algorithm>
@@ -12,20 +14,9 @@
 
 namespace {
 
-constexpr std::array<const char *, 5> FieldNames = {"编号", "标题", "内容1", "内容2", "图片"};
+constexpr std::array<const char *, 5> FieldNames = {NumberColumn, TitleColumn, SummaryColumn, ContentColumn,
+                                                    PictureColumn};
 enum Field { Number, Title, Summary, Content, Picture };
-
-std::vector<std::string_view> SplitTabs(std::string_view line)
-{
-    std::vector<std::string_view> fields;
-    for (;;) {
-        const auto tab = line.find('\t');
-        fields.push_back(line.substr(0, tab));
-        if (tab == std::string_view::npos)
-            return fields;
-        line.remove_prefix(tab + 1);
-    }
-}
 
 } // namespace
 
@@ -36,7 +27,7 @@ EditionSourceReader::EditionSourceReader(const std::filesystem::path &path, std:
 {
     std::error_code ec;
     if (!in_ || std::filesystem::is_directory(path, ec))
-        throw SourceError(path.string() + ": cannot read the edition source");
+        throw SourceError(path.string() + ": cannot read the edition source", 0, {}, "cannot read the edition source");
     std::string header;
     ReadLine(header);
     ++line_;
@@ -53,7 +44,7 @@ void EditionSourceReader::Fail(std::size_t line, const char *field, const std::s
     std::string message = path_.string() + ":" + std::to_string(line) + ": ";
     if (field)
         message += std::string("field ") + field + ": ";
-    throw SourceError(message + what);
+    throw SourceError(message + what, line, field ? field : "", what);
 }
 
 bool EditionSourceReader::ReadLine(std::string &line)
@@ -71,8 +62,10 @@ bool EditionSourceReader::ReadLine(std::string &line)
         const char *start = buffer_.data() + bufferAt_;
         const auto *lineEnd = static_cast<const char *>(std::memchr(start, '\n', bufferEnd_ - bufferAt_));
         const std::size_t taken = lineEnd ? static_cast<std::size_t>(lineEnd - start) : bufferEnd_ - bufferAt_;
-        if (line.size() + taken > lineLimit_)
+        if (line.size() + taken > lineLimit_) {
+            stopped_ = true;
             Fail(line_ + 1, nullptr, "the line is longer than " + std::to_string(lineLimit_) + " bytes");
+        }
         line.append(start, taken);
         bufferAt_ += taken + (lineEnd ? 1 : 0);
         if (lineEnd)
@@ -83,13 +76,13 @@ bool EditionSourceReader::ReadLine(std::string &line)
 std::optional<SourceEntry> EditionSourceReader::Next()
 {
     std::string line;
-    if (!ReadLine(line))
+    if (stopped_ || !ReadLine(line))
         return std::nullopt;
     ++line_;
     if (line.ends_with('\r'))
         line.pop_back();
 
-    const auto raw = SplitTabs(line);
+    const auto raw = SplitText(line, "\t");
     if (raw.size() != FieldNames.size())
         Fail(line_, nullptr, "expected 5 fields separated by TAB, found " + std::to_string(raw.size()));
 

@@ -2,10 +2,12 @@
 // and the tests and benchmarks read.
 //
 //   orvessa-edition build [--key KEY] [--raw-content] SOURCE OUT
+//   orvessa-edition check [--profile NAME] [--pictures DIR] [--points FILE] SOURCE
 //   orvessa-edition synth [--key KEY] N OUT
 //   orvessa-edition --help | --version
 
 #include "orvessa/edition/EditionBuild.h"
+#include "orvessa/edition/EditionCheck.h"
 #include "orvessa/edition/Jet4PageFile.h"
 #include "orvessa_settings.h"
 
@@ -19,6 +21,7 @@
 namespace {
 
 constexpr char Usage[] = "usage: orvessa-edition build [--key KEY] [--raw-content] SOURCE OUT\n"
+                         "       orvessa-edition check [--profile NAME] [--pictures DIR] [--points FILE] SOURCE\n"
                          "       orvessa-edition synth [--key KEY] N OUT\n"
                          "       orvessa-edition --help | --version\n";
 
@@ -26,20 +29,44 @@ constexpr char Help[] = "Makes the Jet 4 (Access 2000) editions that Orvessa car
                         "\n"
                         "  build SOURCE OUT   write the edition kept as text in SOURCE (five TAB-separated\n"
                         "                     fields a line, a header line first) to the database OUT\n"
+                        "  check SOURCE       check SOURCE against the edition's rules: one line per fault,\n"
+                        "                     FILE:LINE: field: what is wrong, or a summary when it holds\n"
                         "  synth N OUT        write a synthetic edition of N entries to OUT\n"
                         "\n"
                         "  --key KEY          encipher the content with KEY (three ASCII digits) instead\n"
                         "                     of the configured content key\n"
                         "  --raw-content      store the content as the source gives it, unenciphered\n"
+                        "  --profile NAME     check by the rules of NAME, general or acupuncture, instead\n"
+                        "                     of the profile named in the file \"profile\" beside SOURCE\n"
+                        "  --pictures DIR     also check that each entry's picture is in DIR, JPEG or GIF\n"
+                        "                     as its name says\n"
+                        "  --points FILE      also check each point's picture against FILE, the table its\n"
+                        "                     picture is drawn from (acupuncture)\n"
                         "  --help             show this help and exit\n"
                         "  --version          show the version and exit\n"
                         "\n"
-                        "Exit status: 0 done, 1 the edition could not be made, 2 a bad command line.\n";
+                        "Exit status: 0 done, 1 the edition could not be made or breaks a rule, 2 a bad\n"
+                        "command line.\n";
 
 int UsageError(const std::string &what)
 {
     std::cerr << "orvessa-edition: " << what << "\n" << Usage;
     return 2;
+}
+
+int Check(const std::filesystem::path &source, const CheckOptions &options)
+{
+    const CheckReport report = CheckEditionSource(source, options);
+    for (const SourceFault &fault : report.faults)
+        std::cout << FaultLine(fault) << "\n";
+    const std::string checked = source.string() + ": " + std::to_string(report.entries) + " entries, profile "
+                                + std::string(ProfileName(report.profile));
+    if (!report.faults.empty()) {
+        std::cerr << "orvessa-edition: " << checked << ": " << report.faults.size() << " faults\n";
+        return 1;
+    }
+    std::cout << checked << ": every rule holds\n";
+    return 0;
 }
 
 } // namespace
@@ -59,9 +86,22 @@ int main(int argc, char **argv)
         return 0;
     }
     BuildOptions options{orvessa::settings::ContentKey, false, EditionCreationDate()};
+    CheckOptions checkOptions;
     std::vector<std::string> operands;
     for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--key") == 0) {
+        const bool checking = command == "check";
+        const bool pictures = std::strcmp(argv[i], "--pictures") == 0;
+        if (checking && (pictures || std::strcmp(argv[i], "--points") == 0)) {
+            if (i + 1 == argc)
+                return UsageError(std::string(argv[i]) + " needs a value");
+            (pictures ? checkOptions.pictures : checkOptions.points) = argv[++i];
+        } else if (checking && std::strcmp(argv[i], "--profile") == 0) {
+            if (++i == argc)
+                return UsageError("--profile needs a value");
+            checkOptions.profile = ProfileNamed(argv[i]);
+            if (!checkOptions.profile)
+                return UsageError(std::string("no profile named ") + argv[i] + "; there are general and acupuncture");
+        } else if (!checking && std::strcmp(argv[i], "--key") == 0) {
             if (++i == argc)
                 return UsageError("--key needs a value");
             options.key = argv[i];
@@ -73,6 +113,10 @@ int main(int argc, char **argv)
             operands.emplace_back(argv[i]);
         }
     }
+    if (command == "check" && operands.size() == 1)
+        return Check(operands[0], checkOptions);
+    if (command == "check")
+        return UsageError("check needs one operand");
     if ((command != "build" && command != "synth") || operands.size() != 2)
         return UsageError(command == "build" || command == "synth" ? "needs two operands"
                                                                    : "unknown command " + command);

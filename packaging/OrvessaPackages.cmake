@@ -46,7 +46,9 @@ set(CPACK_COMPONENT_ORVESSA-EDITION_DESCRIPTION
 "tool that makes the editions Orvessa carries
 orvessa-edition writes a reference kept as text (one entry a line, five
 TAB-separated fields) to a Jet 4 (Access 2000) database with each entry's
-content enciphered, as the Orvessa program reads it. It can also write
-synthetic editions of any size for tests and measurements.")
+content enciphered, as the Orvessa program reads it. It checks a source
+against the edition's rules before it is built, listing every fault with its
+file, line and field, and can also write synthetic editions of any size for
+tests and measurements.")
 
 include(CPack)

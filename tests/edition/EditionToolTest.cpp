@@ -320,7 +320,9 @@ TEST_F(EditionTool, commandLineMistakes_showUsage)
 TEST_F(EditionTool, helpAndVersion_printToStdout_andSucceed)
 {
     const std::vector<std::pair<const char *, const char *>> cases{
-        {"--help", "usage: orvessa-edition build"}, {"--version", "orvessa-edition " ORVESSA_VERSION "\n"}};
+        {"--help", "usage: orvessa-edition build"},
+        {"--help", "orvessa-edition check [--profile NAME] [--pictures DIR] [--points FILE] SOURCE"},
+        {"--version", "orvessa-edition " ORVESSA_VERSION "\n"}};
     for (const auto &[arguments, expected] : cases) {
         SCOPED_TRACE(arguments);
         // stdout only: help asked for is no error message.

@@ -1,8 +1,9 @@
-// orvessa-edition-check SOURCE.tsv POINTS.tsv IMAGES-FOLDER ENTRY-COUNT [DATABASE.mdb]
-// Checks the edition's source against every rule, and the database built from
-// it (read by mdbtools) against the source, and lists each fault.
+// orvessa-edition-check SOURCE.tsv IMAGES-FOLDER ENTRY-COUNT DATABASE.mdb
+// The shipped edition as built: its entry count, its pictures as Qt decodes
+// them and the database (read by mdbtools) against the source; lists each
+// fault. The source's own rules are orvessa-edition check's.
 
-#include "EditionRules.h"
+#include "BuiltEdition.h"
 #include "PeerReaders.h"
 #include "orvessa_settings.h"
 
@@ -15,31 +16,23 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv); // for the image plugins
     const QStringList args = app.arguments();
     bool countOk = false;
-    const int count = args.size() == 5 || args.size() == 6 ? args[4].toInt(&countOk) : 0;
+    const std::size_t count = args.size() == 5 ? args[3].toUInt(&countOk) : 0;
     if (!countOk) {
-        std::fprintf(stderr,
-                     "usage: orvessa-edition-check SOURCE.tsv POINTS.tsv IMAGES-FOLDER ENTRY-COUNT [DATABASE.mdb]\n");
+        std::fprintf(stderr, "usage: orvessa-edition-check SOURCE.tsv IMAGES-FOLDER ENTRY-COUNT DATABASE.mdb\n");
         return 2;
     }
-    EditionExpectations expected{count, {}, args[3]};
-    std::vector<std::string> problems;
-    try {
-        expected.points = ReadPointTable(args[2]);
-    } catch (const PointTableError &e) {
-        problems.push_back(e.what());
-    }
     const EditionEntries source = ReadEditionEntries(args[1].toStdString());
-    problems.insert(problems.end(), source.problems.begin(), source.problems.end());
-    for (std::string &problem : CheckEdition(source.entries, expected))
+    std::vector<std::string> problems = source.problems;
+    if (source.entries.size() != count)
+        problems.push_back(std::to_string(source.entries.size()) + " entries, not " + std::to_string(count));
+    for (std::string &problem : CheckBuiltPictures(source.entries, args[2]))
         problems.push_back(std::move(problem));
-    if (args.size() == 6) {
-        try {
-            const auto rows = peers::RowsByMdbExport(args[5].toStdString(), "data");
-            for (std::string &problem : CheckBuiltRows(source.entries, rows, orvessa::settings::ContentKey))
-                problems.push_back(std::move(problem));
-        } catch (const std::runtime_error &e) {
-            problems.push_back(std::string("the database cannot be read: ") + e.what());
-        }
+    try {
+        const auto rows = peers::RowsByMdbExport(args[4].toStdString(), "data");
+        for (std::string &problem : CheckBuiltRows(source.entries, rows, orvessa::settings::ContentKey))
+            problems.push_back(std::move(problem));
+    } catch (const std::runtime_error &e) {
+        problems.push_back(std::string("the database cannot be read: ") + e.what());
     }
 
     for (const std::string &problem : problems)

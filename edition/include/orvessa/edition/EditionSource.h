@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline constexpr char EditionSourceHeader[] = "编号\t标题\t内容1\t内容2\t图片";
@@ -20,9 +21,19 @@ inline constexpr std::size_t EditionTextColumnCharacters = 50;
 inline constexpr std::size_t EditionSourceLineLimit = 64 * 1024 * 1024;
 
 // An error that names where it was found: "file:line: field 标题: what".
+// The parts stay apart for a checker that lists them in its own form.
 class SourceError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    SourceError(const std::string &message, std::size_t line = 0, std::string field = {}, std::string problem = {})
+        : std::runtime_error(message)
+        , line(line)
+        , field(std::move(field))
+        , problem(std::move(problem))
+    {}
+
+    std::size_t line;  // 0 when the file as a whole is at fault
+    std::string field; // empty when no one field is
+    std::string problem;
 };
 
 struct SourceEntry {
@@ -40,7 +51,9 @@ public:
     // A line longer than `lineLimit` bytes (without its line break) is an error.
     explicit EditionSourceReader(const std::filesystem::path &path, std::size_t lineLimit = EditionSourceLineLimit);
 
-    // The next entry, checked field by field; nullopt at the end.
+    // The next entry, checked field by field; nullopt at the end. After an
+    // error about one line the next call goes on with the line after it, but
+    // a line over the limit ends the reading.
     std::optional<SourceEntry> Next();
 
     // For errors found later about an entry of this file.
@@ -54,6 +67,7 @@ private:
     std::ifstream in_;
     std::size_t lineLimit_;
     std::size_t line_ = 0;
+    bool stopped_ = false;
     std::vector<char> buffer_;
     std::size_t bufferAt_ = 0;
     std::size_t bufferEnd_ = 0;

@@ -1,9 +1,10 @@
 #pragma once
-// What the shipped edition must be, checked entry by entry. Every fault is
-// reported, each naming its entry, so that one run shows all there is to mend.
+// The shipped edition as built, against its source, by readers we did not
+// write: the database through mdbtools, the pictures through Qt's image
+// readers. (The source's own rules are orvessa-edition check's.) Every fault
+// is reported, each naming its entry.
 
 #include "orvessa/edition/EditionSource.h"
-#include "orvessa/pictures/PointTable.h"
 
 #include <QString>
 #include <filesystem>
@@ -19,16 +20,11 @@ struct EditionEntries {
 // The source as the edition tool reads it.
 EditionEntries ReadEditionEntries(const std::filesystem::path &source);
 
-struct EditionExpectations {
-    int entryCount = 0;
-    std::vector<PointRow> points; // points.tsv: where each picture comes from
-    QString imagesDir;            // the pictures as built
-};
-
-// Empty when the entries meet every rule; otherwise one text per fault.
-std::vector<std::string> CheckEdition(const std::vector<SourceEntry> &entries, const EditionExpectations &expected);
-
-// The built database's rows of `data` as mdb-export gives them (NULL as empty
+// The database's rows of `data` as mdb-export gives them (NULL as empty
 // text), each against its source entry; 内容2 deciphered with `key`.
 std::vector<std::string> CheckBuiltRows(const std::vector<SourceEntry> &entries,
                                         const std::vector<std::vector<std::string>> &rows, std::string_view key);
+
+// Every entry's picture in `imagesDir` decodes, and the pictures show both
+// formats, JPEG and GIF, as the program must.
+std::vector<std::string> CheckBuiltPictures(const std::vector<SourceEntry> &entries, const QString &imagesDir);

@@ -1,0 +1,43 @@
+#pragma once
+// The faults the rules find, gathered across the source and its tables.
+
+#include "orvessa/edition/EditionCheck.h"
+#include "orvessa/edition/EditionSource.h"
+
+#include <utility>
+
+class FaultList {
+public:
+    void Add(const std::filesystem::path &file, std::size_t line, std::string field, std::string what)
+    {
+        faults_.push_back({file, line, std::move(field), std::move(what)});
+    }
+
+    std::vector<SourceFault> &All() { return faults_; }
+
+private:
+    std::vector<SourceFault> faults_;
+};
+
+// The source as read: its entries, and the file every fault about them names.
+struct ReadSource {
+    std::filesystem::path file;
+    std::vector<SourceEntry> entries;
+};
+
+// The faults of one entry, each at its line.
+class EntryFaults {
+public:
+    EntryFaults(const ReadSource &source, const SourceEntry &entry, FaultList &faults)
+        : source_(source)
+        , entry_(entry)
+        , faults_(faults)
+    {}
+
+    void Add(const char *field, std::string what) { faults_.Add(source_.file, entry_.line, field, std::move(what)); }
+
+private:
+    const ReadSource &source_;
+    const SourceEntry &entry_;
+    FaultList &faults_;
+};

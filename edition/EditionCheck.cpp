@@ -1,0 +1,91 @@
+#include "orvessa/edition/EditionCheck.h"
+
+#include "CautionRules.h"
+#include "CheckFaults.h"
+#include "CodeSystemRules.h"
+#include "GeneralRules.h"
+#include "PointEntries.h"
+
+#include <algorithm>
+#include <fstream>
+#include <tuple>
+
+namespace {
+
+// The profile the source's folder names in its profile file: one line, the
+// profile's name. Without the file, the general one.
+EditionProfile FolderProfile(const std::filesystem::path &source, FaultList &faults)
+{
+    const std::filesystem::path file = source.parent_path() / ProfileFileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return EditionProfile::General;
+    std::ifstream in(file, std::ios::binary);
+    std::string name;
+    std::getline(in, name);
+    if (name.ends_with('\r'))
+        name.pop_back();
+    if (const auto profile = ProfileNamed(name))
+        return *profile;
+    faults.Add(file, 1, "profile", "\"" + name + "\" is no profile; there are general and acupuncture");
+    return EditionProfile::General;
+}
+
+ReadSource ReadEntries(const std::filesystem::path &file, FaultList &faults)
+{
+    ReadSource source{file, {}};
+    try {
+        EditionSourceReader reader(file);
+        for (;;) {
+            try {
+                auto entry = reader.Next();
+                if (!entry)
+                    break;
+                source.entries.push_back(std::move(*entry));
+            } catch (const SourceError &e) {
+                faults.Add(file, e.line, e.field.empty() ? "line" : e.field, e.problem);
+            }
+        }
+    } catch (const SourceError &e) {
+        faults.Add(file, e.line, e.line ? "header" : "", e.problem);
+    }
+    return source;
+}
+
+} // namespace
+
+std::string FaultLine(const SourceFault &fault)
+{
+    std::string line = fault.file.string() + ":";
+    if (fault.line)
+        line += std::to_string(fault.line) + ":";
+    if (!fault.field.empty())
+        line += " " + fault.field + ":";
+    return line + " " + fault.what;
+}
+
+CheckReport CheckEditionSource(const std::filesystem::path &source, const CheckOptions &options)
+{
+    FaultList faults;
+    CheckReport report;
+    report.profile = options.profile ? *options.profile : FolderProfile(source, faults);
+    const ReadSource read = ReadEntries(source, faults);
+    report.entries = read.entries.size();
+
+    CheckGeneralRules(read, options.pictures, faults);
+    if (report.profile == EditionProfile::Acupuncture) {
+        const std::vector<PointEntry> points = CheckPointEntries(read, faults);
+        const std::filesystem::path folder = source.parent_path();
+        CheckCautions(read, points, folder / CautionsFileName, faults);
+        CheckCodeSystems(read, points, folder / CodeSystemsFileName, faults);
+        if (!options.points.empty())
+            CheckPointsTable(read, points, options.points, faults);
+    }
+
+    // The source's faults first, then each table's, each file's by line.
+    report.faults = std::move(faults.All());
+    std::stable_sort(report.faults.begin(), report.faults.end(), [&](const SourceFault &a, const SourceFault &b) {
+        return std::tuple(a.file != source, a.file, a.line) < std::tuple(b.file != source, b.file, b.line);
+    });
+    return report;
+}

@@ -1,0 +1,62 @@
+#include "SideTable.h"
+
+#include "Utf8Text.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+std::string Joined(const std::vector<std::string> &names)
+{
+    std::string text;
+    for (const std::string &name : names)
+        text += (text.empty() ? "" : "\t") + name;
+    return text;
+}
+
+bool ReadLine(std::istream &in, std::string &line)
+{
+    if (!std::getline(in, line))
+        return false;
+    if (line.ends_with('\r'))
+        line.pop_back();
+    return true;
+}
+
+} // namespace
+
+std::optional<SideTable> ReadSideTable(const std::filesystem::path &file, const std::vector<std::string> &columns,
+                                       bool moreColumns, FaultList &faults)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(file, ec)) {
+        faults.Add(file, 0, {}, "cannot be read");
+        return std::nullopt;
+    }
+    std::string line;
+    ReadLine(in, line);
+    if (line.starts_with("\xEF\xBB\xBF"))
+        line.erase(0, 3);
+    const auto header = SplitText(line, "\t");
+    const bool named = header.size() >= columns.size() && (moreColumns || header.size() == columns.size())
+                       && std::equal(columns.begin(), columns.end(), header.begin());
+    if (!named) {
+        faults.Add(file, 1, "header", "the first line must name the columns: " + Joined(columns));
+        return std::nullopt;
+    }
+
+    SideTable table{file, {}};
+    for (std::size_t number = 2; ReadLine(in, line); ++number) {
+        const auto fields = SplitText(line, "\t");
+        if (fields.size() != header.size()) {
+            faults.Add(file, number, "line",
+                       "expected " + std::to_string(header.size()) + " fields separated by TAB, found "
+                           + std::to_string(fields.size()));
+            continue;
+        }
+        table.rows.push_back({number, {fields.begin(), fields.end()}});
+    }
+    return table;
+}

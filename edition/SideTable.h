@@ -1,0 +1,25 @@
+#pragma once
+// The tables beside an edition source (the caution classes, the code systems,
+// the points the pictures are drawn from): UTF-8, TAB-separated, one header
+// line naming the columns.
+
+#include "CheckFaults.h"
+
+#include <optional>
+
+struct SideTableRow {
+    std::size_t line;
+    std::vector<std::string> fields; // as many as the header names
+};
+
+struct SideTable {
+    std::filesystem::path file;
+    std::vector<SideTableRow> rows;
+};
+
+// The header must start with `columns`, and name no more of them unless
+// `moreColumns`. Every fault of form is added; a row with the wrong number
+// of fields is left out. nullopt when the file cannot be read or its header
+// is wrong.
+std::optional<SideTable> ReadSideTable(const std::filesystem::path &file, const std::vector<std::string> &columns,
+                                       bool moreColumns, FaultList &faults);
