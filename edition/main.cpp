@@ -9,6 +9,7 @@
 #include "orvessa/edition/Jet4PageFile.h"
 #include "orvessa_settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <exception>
@@ -42,6 +43,11 @@ int UsageError(const std::string &what)
     return 2;
 }
 
+bool IsContentKey(const std::string &key)
+{
+    return key.size() == 3 && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -65,6 +71,8 @@ int main(int argc, char **argv)
             if (++i == argc)
                 return UsageError("--key needs a value");
             options.key = argv[i];
+            if (!IsContentKey(options.key))
+                return UsageError("--key must be three ASCII digits, not '" + options.key + "'");
         } else if (std::strcmp(argv[i], "--raw-content") == 0 && command == "build") {
             options.rawContent = true;
         } else if (argv[i][0] == '-' && argv[i][1] == '-') {
