@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -53,6 +54,9 @@ bool IsContentKey(const std::string &key)
 int main(int argc, char **argv)
 {
     jet4::RemoveTemporaryFileOnInterrupt();
+    // Past a file-size limit a write then fails with EFBIG and the temporary
+    // file goes with the error, where the signal would end the tool and leave it.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2)
         return UsageError("no command");
     const std::string command = argv[1];

@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -370,6 +371,34 @@ TEST_F(EditionTool, synth_interruptedBySigintOrSigterm_leavesNoFile)
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
         EXPECT_EQ(entries(), 0);
     }
+}
+
+// Under a file-size limit the write fails: an error, and no file left.
+TEST_F(EditionTool, synth_pastTheFileSizeLimit_failsAndLeavesNoFile)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t tool = fork();
+    ASSERT_GE(tool, 0);
+    if (tool == 0) {
+        const rlimit limit{100000, 100000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        dup2(pipeEnds[1], STDERR_FILENO);
+        execl(ORVESSA_EDITION_TOOL, ORVESSA_EDITION_TOOL, "synth", "2000", out.c_str(), nullptr);
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    std::string output;
+    char chunk[512];
+    for (ssize_t n; (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        output.append(chunk, std::size_t(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(tool, &status, 0), tool);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(output.find(out.string()), std::string::npos) << output;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 0);
 }
 
 TEST_F(EditionTool, synth_countOutOfRange_namesTheArgument_andWritesNothing)
