@@ -2,6 +2,7 @@
 // down (never up) and centring, keeping the last picture, and files that
 // cannot be shown leaving the pane as it was.
 
+#include "PictureDecoding.h"
 #include "PicturePane.h"
 #include "TestPictures.h"
 
@@ -81,6 +82,37 @@ private slots:
         QVERIFY(seen.contains(qRgb(0, 0, 255)));
     }
 
+    void navigate_animationWithinTheBounds_moves()
+    {
+        PicturePane pane;
+        pane.resize(PaneSize);
+        QVERIFY(pane.Navigate(file("large.gif", TwoFrameGif({2000, 2000}, 5))));
+        QVERIFY(pane.isAnimated());
+        QCOMPARE(pane.currentFrame().size(), QSize(2000, 2000));
+    }
+
+    // As browsers do: a delay under 20 ms counts as 100 ms.
+    void decode_frameDelays_shortOnesShownFor100ms_data()
+    {
+        QTest::addColumn<int>("hundredths");
+        QTest::addColumn<int>("shownMs");
+        QTest::newRow("none") << 0 << 100;
+        QTest::newRow("10 ms") << 1 << 100;
+        QTest::newRow("20 ms") << 2 << 20;
+        QTest::newRow("50 ms") << 5 << 50;
+    }
+
+    void decode_frameDelays_shortOnesShownFor100ms()
+    {
+        QFETCH(int, hundredths);
+        QFETCH(int, shownMs);
+        const std::optional<DecodedPicture> picture = DecodePicture(TwoFrameGif({8, 8}, hundredths));
+        QVERIFY(picture);
+        QCOMPARE(picture->frames.size(), std::size_t(2));
+        for (const PictureFrame &frame : picture->frames)
+            QCOMPARE(frame.delayMs, shownMs);
+    }
+
     void pictureRect_smallPicture_ownSizeCentred()
     {
         PicturePane pane;
@@ -142,6 +174,8 @@ private slots:
         QTest::newRow("PNG signature only") << file("cut.png", "\x89PNG\r\n\x1a\n");
         QTest::newRow("GIF header only") << file("cut.gif", QByteArrayLiteral("GIF89a\x08\x00\x08\x00"));
         QTest::newRow("other format") << picture("other.bmp", {10, 10}, Qt::green);
+        QTest::newRow("frame over 16 megapixels") << file("frame.gif", TwoFrameGif({4097, 4096}, 5));
+        QTest::newRow("frames over 16 megapixels together") << file("frames.gif", TwoFrameGif({3000, 3000}, 5));
         // One byte over the limit, most of it a hole: a valid picture at its start.
         QFile large(picture("large.png", {10, 10}, Qt::green));
         if (large.open(QIODevice::ReadWrite) && large.resize(64 * 1024 * 1024 + 1))
