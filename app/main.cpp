@@ -8,6 +8,8 @@
 #include "orvessa/app/Unit1.h"
 #include "orvessa_settings.h"
 
+#include <csignal>
+
 #ifdef _WIN32
 #include <ole2.h>
 #endif
@@ -16,6 +18,12 @@ int main(int, char *argv[])
 {
     // The program reads no command line: Qt is handed the program's name only.
     StartupMark("main");
+#ifndef _WIN32
+    // Past a file-size limit the working file's write then fails with EFBIG,
+    // and start-up takes its failure path and removes the part written,
+    // where the signal would end the program and leave that part behind.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
 #ifdef _WIN32

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -52,8 +54,10 @@ struct Program {
 
 // Runs the program with its own runtime folder; `display` empty: offscreen.
 // With `gate` (a pipe), the child waits until every write end of it is
-// closed, so that several copies start at the same instant.
-Program Start(const RunFolder &folder, const std::string &display = {}, const int *gate = nullptr)
+// closed, so that several copies start at the same instant. `prepare` runs in
+// the child just before the program: limits, signal dispositions.
+Program Start(const RunFolder &folder, const std::string &display = {}, const int *gate = nullptr,
+              const std::function<void()> &prepare = {})
 {
     const std::string runtime = "XDG_RUNTIME_DIR=" + folder.path().string();
     const std::string home = "HOME=" + folder.path().string();
@@ -74,6 +78,8 @@ Program Start(const RunFolder &folder, const std::string &display = {}, const in
         const int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
         ::dup2(null, 1);
+        if (prepare)
+            prepare();
         char *const argv[] = {const_cast<char *>(ORVESSA_PROGRAM), nullptr};
         char *const envp[] = {const_cast<char *>(runtime.c_str()),      const_cast<char *>(home.c_str()),
                               const_cast<char *>(platform.c_str()),     const_cast<char *>(displayVariable.c_str()),
@@ -107,6 +113,13 @@ void Stop(Program &program)
         ::waitpid(program.pid, nullptr, 0);
         program.pid = -1;
     }
+}
+
+// Only to the program while it runs: a pid of -1 would reach every process.
+void Signal(const Program &program, int signal)
+{
+    if (program.pid > 0)
+        ::kill(program.pid, signal);
 }
 
 bool ExitedNormally(int status)
@@ -213,6 +226,25 @@ TEST_P(TerminationSignal, closesAsTheCloseButtonDoes)
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const auto &info) { return std::string(sigabbrev_np(info.param)); });
+
+// Under a file-size limit smaller than the working file, the write fails:
+// the program stays with its start-up message and leaves no part of the file.
+TEST(ResourceLimits, fileSizeLimit_startUpFailsAndNoPartialFileStays)
+{
+    RunFolder folder;
+    Program program = Start(folder, {}, nullptr, [] {
+        const rlimit limit{100000, 100000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    const auto ended = WaitFor(program, 3s);
+    EXPECT_FALSE(ended) << "ended with status " << *ended << "\n" << Errors(folder);
+    EXPECT_FALSE(fs::exists(folder.workingFile()));
+    Signal(program, SIGTERM);
+    const auto status = WaitFor(program, 20s);
+    Stop(program);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(ExitedNormally(*status)) << *status;
+}
 
 // A private X server, on a display it picks itself.
 class X11Server {
