@@ -227,6 +227,27 @@ TEST_P(TerminationSignal, closesAsTheCloseButtonDoes)
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const auto &info) { return std::string(sigabbrev_np(info.param)); });
 
+// Started with SIGHUP and SIGINT ignored (nohup, a shell's background job),
+// it keeps them ignored; SIGTERM still closes it.
+TEST(InheritedSignals, ignoredHangupAndInterrupt_stayIgnored)
+{
+    RunFolder folder;
+    Program program = Start(folder, {}, nullptr, [] {
+        ::signal(SIGHUP, SIG_IGN);
+        ::signal(SIGINT, SIG_IGN);
+    });
+    ASSERT_TRUE(WaitUntilUp(folder)) << Errors(folder);
+    Signal(program, SIGHUP);
+    Signal(program, SIGINT);
+    EXPECT_FALSE(WaitFor(program, 500ms)) << "ended by an ignored signal";
+    Signal(program, SIGTERM);
+    const auto status = WaitFor(program, 20s);
+    Stop(program);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(ExitedNormally(*status)) << *status;
+    EXPECT_FALSE(fs::exists(folder.workingFile()));
+}
+
 // Under a file-size limit smaller than the working file, the write fails:
 // the program stays with its start-up message and leaves no part of the file.
 TEST(ResourceLimits, fileSizeLimit_startUpFailsAndNoPartialFileStays)
