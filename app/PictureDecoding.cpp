@@ -5,6 +5,12 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // Larger than any picture of an edition by far; a file beyond it is not read
@@ -55,11 +61,28 @@ std::optional<QByteArray> ReadWhole(QFile &file)
 
 std::optional<QByteArray> ReadPictureFile(const QString &path)
 {
-    // Only a regular file: opening a pipe or a device could block the window.
+    QFile file;
+#ifdef _WIN32
     if (!QFileInfo(path).isFile())
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxPictureFileBytes)
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+#else
+    // Opened without waiting and taken only when it is a regular file: a
+    // pipe or a device put at the name (or behind a link there) could block
+    // the window's thread on open or on read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+#endif
+    if (file.size() > MaxPictureFileBytes)
         return std::nullopt;
     return ReadWhole(file);
 }

@@ -6,14 +6,21 @@
 #include "PicturePane.h"
 #include "TestPictures.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -195,6 +202,45 @@ private slots:
         QCOMPARE(pane.location(), shown);
         QCOMPARE(pane.grab().toImage(), before);
     }
+
+#ifndef _WIN32
+    // A link that turns between a picture and a pipe while the pane reads it:
+    // whatever the pane finds when it opens the name, it never waits on a
+    // pipe. A watchdog feeds the pipe an end of file, should the pane wait.
+    void navigate_linkTurningIntoAPipe_neverBlocks()
+    {
+        const QByteArray pipe = QFile::encodeName(dir_.filePath("turning.fifo"));
+        QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
+        const QByteArray still = QFile::encodeName(picture("turning.png", {4, 4}, Qt::red));
+        const QByteArray link = QFile::encodeName(dir_.filePath("turning-link.png"));
+        const QByteArray next = link + ".next";
+        std::atomic<bool> done = false;
+        std::atomic<bool> blocked = false;
+        std::thread turner([&] {
+            for (int i = 0; !done; ++i) {
+                ::symlink(i % 2 ? pipe.constData() : still.constData(), next.constData());
+                ::rename(next.constData(), link.constData());
+            }
+        });
+        std::thread watchdog([&] {
+            for (QDeadlineTimer deadline(5000); !done; std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+                if (!deadline.hasExpired())
+                    continue;
+                blocked = true;
+                const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0)
+                    ::close(writer);
+            }
+        });
+        PicturePane pane;
+        for (int i = 0; i < 500; ++i)
+            pane.Navigate(QFile::decodeName(link));
+        done = true;
+        turner.join();
+        watchdog.join();
+        QVERIFY2(!blocked, "the pane waited on the pipe");
+    }
+#endif
 
     void navigate_nothingShownYet_failureLeavesThePaneEmpty()
     {
