@@ -48,7 +48,7 @@ int main(int, char *argv[])
         CreateForm1();
         if (termination.received())
             Form1->close(); // never shown, but closed as 退出 closes it
-        else if (!Form1->handedOver()) {
+        else if (!Form1->anotherCopyRuns()) {
             TraceUntilFirstPaint(*Form1);
             Form1->show();
             StartupMark("window shown");

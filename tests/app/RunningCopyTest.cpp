@@ -10,7 +10,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,17 +36,21 @@ using Clock = std::chrono::steady_clock;
 // A runtime folder (mode 0700) and home of the test's own.
 class RunFolder {
 public:
-    RunFolder()
+    // `inner`: the folder is one of that name (mode 0700) inside the new one.
+    explicit RunFolder(const std::string &inner = {})
     {
         std::string pattern = (fs::temp_directory_path() / "orvessa-run-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        outer_ = path_ = ::mkdtemp(pattern.data());
+        if (!inner.empty() && ::mkdir((path_ / inner).c_str(), 0700) == 0)
+            path_ /= inner;
     }
-    ~RunFolder() { fs::remove_all(path_); }
+    ~RunFolder() { fs::remove_all(outer_); }
     const fs::path &path() const { return path_; }
     fs::path workingFile() const { return path_ / "_.dll"; }
     fs::path socket() const { return path_ / "orvessa-window.socket"; }
 
 private:
+    fs::path outer_;
     fs::path path_;
 };
 
@@ -265,6 +271,75 @@ TEST(ResourceLimits, fileSizeLimit_startUpFailsAndNoPartialFileStays)
     Stop(program);
     ASSERT_TRUE(status);
     EXPECT_TRUE(ExitedNormally(*status)) << *status;
+}
+
+// Connections to the socket that never send, many more than the program has
+// descriptors for: each is dropped in time, the socket stays, and a second
+// start still hands over and ends.
+TEST(SingleCopySocket, silentConnections_areDropped_andTheSocketStays)
+{
+    RunFolder folder;
+    Program program = Start(folder, {}, nullptr, [] {
+        const rlimit limit{128, 128};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    ASSERT_TRUE(WaitUntilUp(folder)) << Errors(folder);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, folder.socket().c_str(), sizeof address.sun_path - 1);
+    std::vector<int> silent;
+    for (int i = 0; i < 300; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+            silent.push_back(fd);
+        else
+            ::close(fd);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_GT(silent.size(), 100u);
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_TRUE(fs::exists(folder.socket()));
+    std::size_t dropped = 0;
+    for (const int fd : silent) {
+        char byte;
+        dropped += ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+        ::close(fd);
+    }
+    EXPECT_EQ(dropped, silent.size());
+
+    Program second = Start(folder);
+    const auto secondStatus = WaitFor(second, 10s);
+    Stop(second);
+    ASSERT_TRUE(secondStatus) << "the second copy did not end\n" << Errors(folder);
+    EXPECT_TRUE(ExitedNormally(*secondStatus)) << *secondStatus;
+    Signal(program, SIGTERM);
+    const auto status = WaitFor(program, 20s);
+    Stop(program);
+    EXPECT_TRUE(status && ExitedNormally(*status));
+}
+
+// A runtime folder whose path is too long for a socket address: the copies
+// meet on an abstract socket instead, and the second hands over.
+TEST(SingleCopySocket, folderTooDeepForASocket_secondStartStillHandsOver)
+{
+    RunFolder folder(std::string(100, 'd'));
+    ASSERT_GT(folder.socket().string().size(), sizeof(sockaddr_un::sun_path));
+    Program first = Start(folder);
+    const auto end = Clock::now() + 20s;
+    while (!fs::exists(folder.workingFile()) && Clock::now() < end)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(fs::exists(folder.workingFile())) << Errors(folder);
+    std::this_thread::sleep_for(300ms);
+    Program second = Start(folder);
+    const auto secondStatus = WaitFor(second, 10s);
+    Stop(second);
+    ASSERT_TRUE(secondStatus) << "the second copy did not end\n" << Errors(folder);
+    EXPECT_TRUE(ExitedNormally(*secondStatus)) << *secondStatus;
+    Signal(first, SIGTERM);
+    const auto status = WaitFor(first, 20s);
+    Stop(first);
+    EXPECT_TRUE(status && ExitedNormally(*status));
+    EXPECT_FALSE(fs::exists(folder.workingFile()));
 }
 
 // A private X server, on a display it picks itself.
