@@ -37,7 +37,7 @@ QByteArray listeningAtExit;
 void RemoveSocketAtExit()
 {
     if (!listeningAtExit.isEmpty())
-        ::unlink(listeningAtExit.constData());
+        QFile::remove(QFile::decodeName(listeningAtExit));
 }
 
 } // namespace
@@ -186,7 +186,7 @@ void RunningCopyListener::close()
     ::close(listening_);
     listening_ = -1;
     if (!listeningAtExit.isEmpty())
-        ::unlink(listeningAtExit.constData());
+        QFile::remove(QFile::decodeName(listeningAtExit));
 #endif
     listeningAtExit.clear();
 }
