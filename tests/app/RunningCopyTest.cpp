@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -58,19 +59,21 @@ struct Program {
     pid_t pid = -1;
 };
 
-// Runs the program with its own runtime folder; `display` empty: offscreen.
-// With `gate` (a pipe), the child waits until every write end of it is
-// closed, so that several copies start at the same instant. `prepare` runs in
-// the child just before the program: limits, signal dispositions.
-Program Start(const RunFolder &folder, const std::string &display = {}, const int *gate = nullptr,
-              const std::function<void()> &prepare = {})
+// Runs the program with `environment` (and a plain PATH), its standard error
+// into a file in `logFolder`. With `gate` (a pipe), the child waits until
+// every write end of it is closed, so that several copies start at the same
+// instant. `prepare` runs in the child just before the program: limits,
+// signal dispositions.
+Program StartWith(std::vector<std::string> environment, const fs::path &logFolder, const int *gate = nullptr,
+                  const std::function<void()> &prepare = {})
 {
-    const std::string runtime = "XDG_RUNTIME_DIR=" + folder.path().string();
-    const std::string home = "HOME=" + folder.path().string();
-    const std::string platform = display.empty() ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=xcb";
-    const std::string displayVariable = "DISPLAY=" + display;
+    environment.emplace_back("PATH=/usr/bin:/bin");
+    std::vector<char *> envp;
+    for (std::string &variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     const std::string log =
-        (folder.path() / ("stderr-" + std::to_string(Clock::now().time_since_epoch().count()))).string();
+        (logFolder / ("stderr-" + std::to_string(Clock::now().time_since_epoch().count()))).string();
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (gate) {
@@ -87,13 +90,19 @@ Program Start(const RunFolder &folder, const std::string &display = {}, const in
         if (prepare)
             prepare();
         char *const argv[] = {const_cast<char *>(ORVESSA_PROGRAM), nullptr};
-        char *const envp[] = {const_cast<char *>(runtime.c_str()),      const_cast<char *>(home.c_str()),
-                              const_cast<char *>(platform.c_str()),     const_cast<char *>(displayVariable.c_str()),
-                              const_cast<char *>("PATH=/usr/bin:/bin"), nullptr};
-        ::execve(ORVESSA_PROGRAM, argv, envp);
+        ::execve(ORVESSA_PROGRAM, argv, envp.data());
         ::_exit(127);
     }
     return {pid};
+}
+
+// Runs the program with its own runtime folder; `display` empty: offscreen.
+Program Start(const RunFolder &folder, const std::string &display = {}, const int *gate = nullptr,
+              const std::function<void()> &prepare = {})
+{
+    return StartWith({"XDG_RUNTIME_DIR=" + folder.path().string(), "HOME=" + folder.path().string(),
+                      display.empty() ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=xcb", "DISPLAY=" + display},
+                     folder.path(), gate, prepare);
 }
 
 // The exit status once the process ends within `limit`; nullopt while it runs.
@@ -221,7 +230,7 @@ TEST_P(TerminationSignal, closesAsTheCloseButtonDoes)
     Program program = Start(folder);
     ASSERT_TRUE(WaitUntilUp(folder)) << Errors(folder);
     ASSERT_TRUE(fs::exists(folder.workingFile()));
-    ::kill(program.pid, GetParam());
+    Signal(program, GetParam());
     const auto status = WaitFor(program, 20s);
     Stop(program);
     ASSERT_TRUE(status);
@@ -272,6 +281,79 @@ TEST(ResourceLimits, fileSizeLimit_startUpFailsAndNoPartialFileStays)
     ASSERT_TRUE(status);
     EXPECT_TRUE(ExitedNormally(*status)) << *status;
 }
+
+// What stands at Qt's fallback runtime folder, $TMPDIR/runtime-NAME, before
+// the program starts without XDG_RUNTIME_DIR: each makes Qt refuse it.
+struct PlantedRuntimeFolder {
+    const char *name;
+    bool needsRoot; // to give a folder to another user
+    std::function<void(const fs::path &planted, const fs::path &beside)> plant;
+};
+
+void PrintTo(const PlantedRuntimeFolder &planted, std::ostream *out)
+{
+    *out << planted.name;
+}
+
+class RefusedRuntimeFolder : public ::testing::TestWithParam<PlantedRuntimeFolder> {};
+
+// The program starts all the same, in a private folder of its own in $TMPDIR,
+// writes nothing into the refused one, and leaves no folder behind.
+TEST_P(RefusedRuntimeFolder, startsInAPrivateFolderOfItsOwn)
+{
+    if (GetParam().needsRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder to another user";
+    RunFolder temporary;
+    const passwd *user = ::getpwuid(::geteuid());
+    const fs::path planted = temporary.path() / ("runtime-" + std::string(user ? user->pw_name : ""));
+    GetParam().plant(planted, temporary.path() / "elsewhere");
+    Program program = StartWith(
+        {"TMPDIR=" + temporary.path().string(), "HOME=" + temporary.path().string(), "QT_QPA_PLATFORM=offscreen"},
+        temporary.path());
+    fs::path own;
+    for (const auto end = Clock::now() + 20s; own.empty() && Clock::now() < end; std::this_thread::sleep_for(10ms))
+        for (const auto &entry : fs::directory_iterator(temporary.path()))
+            if (entry.path().filename().string().starts_with("orvessa-")
+                && fs::exists(entry.path() / "orvessa-window.socket"))
+                own = entry.path();
+    if (own.empty())
+        Stop(program);
+    ASSERT_FALSE(own.empty()) << "not up in a folder of its own\n" << Errors(temporary);
+    struct stat status {};
+    ASSERT_EQ(::lstat(own.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_uid, ::geteuid());
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+    EXPECT_TRUE(HoldsTheFileAtThePath(program.pid, own / "_.dll"));
+
+    Signal(program, SIGTERM);
+    const auto ended = WaitFor(program, 20s);
+    Stop(program);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(ExitedNormally(*ended)) << *ended;
+    EXPECT_FALSE(fs::exists(own)) << "the private folder outlived the run";
+    EXPECT_TRUE(fs::is_empty(planted)) << "written into the refused folder";
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(RuntimeFolder, RefusedRuntimeFolder, ::testing::Values(
+    PlantedRuntimeFolder{"anotherUsers", true, [](const fs::path &planted, const fs::path &) {
+        fs::create_directory(planted);
+        fs::permissions(planted, fs::perms::owner_all);
+        ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0); // nobody
+    }},
+    PlantedRuntimeFolder{"openToOthers", false, [](const fs::path &planted, const fs::path &) {
+        fs::create_directory(planted);
+        fs::permissions(planted, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                 | fs::perms::others_read | fs::perms::others_exec);
+    }},
+    PlantedRuntimeFolder{"aLink", false, [](const fs::path &planted, const fs::path &beside) {
+        fs::create_directory(beside);
+        fs::permissions(beside, fs::perms::owner_all);
+        fs::create_directory_symlink(beside, planted);
+    }}),
+    [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
 
 // Connections to the socket that never send, many more than the program has
 // descriptors for: each is dropped in time, the socket stays, and a second
@@ -535,7 +617,7 @@ TEST_F(OnX11, secondStart_raisesTheRunningWindowAndShowsNone)
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_TRUE(HoldsTheFileAtThePath(first.pid, folder.workingFile()));
 
-    ::kill(first.pid, SIGTERM);
+    Signal(first, SIGTERM);
     const auto firstStatus = WaitFor(first, 20s);
     Stop(first);
     EXPECT_TRUE(firstStatus && ExitedNormally(*firstStatus));
