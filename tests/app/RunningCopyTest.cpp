@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -17,11 +18,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -142,16 +145,21 @@ bool ExitedNormally(int status)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Up when it listens for later copies, which it does once its file is written.
-bool WaitUntilUp(const RunFolder &folder, std::chrono::milliseconds limit = 20s)
+bool WaitForPath(const fs::path &path, std::chrono::milliseconds limit = 20s)
 {
     const auto end = Clock::now() + limit;
-    while (!fs::exists(folder.socket()))
+    while (!fs::exists(path))
         if (Clock::now() > end)
             return false;
         else
             std::this_thread::sleep_for(5ms);
     return true;
+}
+
+// Up when it listens for later copies, which it does once its file is written.
+bool WaitUntilUp(const RunFolder &folder)
+{
+    return WaitForPath(folder.socket());
 }
 
 // The process holds the working file open, and it is the file at the path:
@@ -178,6 +186,34 @@ std::string Errors(const RunFolder &folder)
             all += std::string(std::istreambuf_iterator<char>(in), {});
         }
     return all;
+}
+
+// `signal` (SIGTERM unless named), as a session's end sends it: the program
+// ends normally within 20 s.
+::testing::AssertionResult EndsNormallyOn(Program &program, int signal = SIGTERM)
+{
+    Signal(program, signal);
+    const auto status = WaitFor(program, 20s);
+    Stop(program);
+    if (!status)
+        return ::testing::AssertionFailure() << "still running 20 s after " << sigabbrev_np(signal);
+    if (!ExitedNormally(*status))
+        return ::testing::AssertionFailure() << "ended with status " << *status;
+    return ::testing::AssertionSuccess();
+}
+
+// A second start on `folder` while a copy runs there: it hands over and ends
+// normally, showing nothing.
+::testing::AssertionResult SecondStartHandsOver(const RunFolder &folder)
+{
+    Program second = Start(folder);
+    const auto status = WaitFor(second, 10s);
+    Stop(second);
+    if (!status)
+        return ::testing::AssertionFailure() << "the second copy did not end\n" << Errors(folder);
+    if (!ExitedNormally(*status))
+        return ::testing::AssertionFailure() << "the second copy ended with status " << *status;
+    return ::testing::AssertionSuccess();
 }
 
 // Two copies started at the same instant, fifty times: one runs with its
@@ -207,9 +243,7 @@ TEST(RunningCopies, startedTogether_oneRunsTheOtherHandsOver)
         if (copies[runner].pid > 0) {
             EXPECT_TRUE(WaitUntilUp(folder));
             EXPECT_TRUE(HoldsTheFileAtThePath(copies[runner].pid, folder.workingFile()));
-            ::kill(copies[runner].pid, SIGTERM);
-            const auto status = WaitFor(copies[runner], 20s);
-            EXPECT_TRUE(status && ExitedNormally(*status));
+            EXPECT_TRUE(EndsNormallyOn(copies[runner]));
         }
         EXPECT_FALSE(fs::exists(folder.workingFile()));
         EXPECT_FALSE(fs::exists(folder.socket()));
@@ -230,11 +264,7 @@ TEST_P(TerminationSignal, closesAsTheCloseButtonDoes)
     Program program = Start(folder);
     ASSERT_TRUE(WaitUntilUp(folder)) << Errors(folder);
     ASSERT_TRUE(fs::exists(folder.workingFile()));
-    Signal(program, GetParam());
-    const auto status = WaitFor(program, 20s);
-    Stop(program);
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(ExitedNormally(*status)) << *status;
+    EXPECT_TRUE(EndsNormallyOn(program, GetParam()));
     EXPECT_FALSE(fs::exists(folder.workingFile()));
     EXPECT_FALSE(fs::exists(folder.socket()));
 }
@@ -255,11 +285,7 @@ TEST(InheritedSignals, ignoredHangupAndInterrupt_stayIgnored)
     Signal(program, SIGHUP);
     Signal(program, SIGINT);
     EXPECT_FALSE(WaitFor(program, 500ms)) << "ended by an ignored signal";
-    Signal(program, SIGTERM);
-    const auto status = WaitFor(program, 20s);
-    Stop(program);
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(ExitedNormally(*status)) << *status;
+    EXPECT_TRUE(EndsNormallyOn(program));
     EXPECT_FALSE(fs::exists(folder.workingFile()));
 }
 
@@ -275,11 +301,7 @@ TEST(ResourceLimits, fileSizeLimit_startUpFailsAndNoPartialFileStays)
     const auto ended = WaitFor(program, 3s);
     EXPECT_FALSE(ended) << "ended with status " << *ended << "\n" << Errors(folder);
     EXPECT_FALSE(fs::exists(folder.workingFile()));
-    Signal(program, SIGTERM);
-    const auto status = WaitFor(program, 20s);
-    Stop(program);
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(ExitedNormally(*status)) << *status;
+    EXPECT_TRUE(EndsNormallyOn(program));
 }
 
 // What stands at Qt's fallback runtime folder, $TMPDIR/runtime-NAME, before
@@ -326,11 +348,7 @@ TEST_P(RefusedRuntimeFolder, startsInAPrivateFolderOfItsOwn)
     EXPECT_EQ(status.st_mode & 07777, 0700u);
     EXPECT_TRUE(HoldsTheFileAtThePath(program.pid, own / "_.dll"));
 
-    Signal(program, SIGTERM);
-    const auto ended = WaitFor(program, 20s);
-    Stop(program);
-    ASSERT_TRUE(ended);
-    EXPECT_TRUE(ExitedNormally(*ended)) << *ended;
+    EXPECT_TRUE(EndsNormallyOn(program));
     EXPECT_FALSE(fs::exists(own)) << "the private folder outlived the run";
     EXPECT_TRUE(fs::is_empty(planted)) << "written into the refused folder";
 }
@@ -388,16 +406,8 @@ TEST(SingleCopySocket, silentConnections_areDropped_andTheSocketStays)
         ::close(fd);
     }
     EXPECT_EQ(dropped, silent.size());
-
-    Program second = Start(folder);
-    const auto secondStatus = WaitFor(second, 10s);
-    Stop(second);
-    ASSERT_TRUE(secondStatus) << "the second copy did not end\n" << Errors(folder);
-    EXPECT_TRUE(ExitedNormally(*secondStatus)) << *secondStatus;
-    Signal(program, SIGTERM);
-    const auto status = WaitFor(program, 20s);
-    Stop(program);
-    EXPECT_TRUE(status && ExitedNormally(*status));
+    EXPECT_TRUE(SecondStartHandsOver(folder));
+    EXPECT_TRUE(EndsNormallyOn(program));
 }
 
 // A runtime folder whose path is too long for a socket address: the copies
@@ -407,21 +417,224 @@ TEST(SingleCopySocket, folderTooDeepForASocket_secondStartStillHandsOver)
     RunFolder folder(std::string(100, 'd'));
     ASSERT_GT(folder.socket().string().size(), sizeof(sockaddr_un::sun_path));
     Program first = Start(folder);
-    const auto end = Clock::now() + 20s;
-    while (!fs::exists(folder.workingFile()) && Clock::now() < end)
-        std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(fs::exists(folder.workingFile())) << Errors(folder);
+    ASSERT_TRUE(WaitForPath(folder.workingFile())) << Errors(folder);
     std::this_thread::sleep_for(300ms);
-    Program second = Start(folder);
-    const auto secondStatus = WaitFor(second, 10s);
-    Stop(second);
-    ASSERT_TRUE(secondStatus) << "the second copy did not end\n" << Errors(folder);
-    EXPECT_TRUE(ExitedNormally(*secondStatus)) << *secondStatus;
-    Signal(first, SIGTERM);
-    const auto status = WaitFor(first, 20s);
-    Stop(first);
-    EXPECT_TRUE(status && ExitedNormally(*status));
+    EXPECT_TRUE(SecondStartHandsOver(folder));
+    EXPECT_TRUE(EndsNormallyOn(first));
     EXPECT_FALSE(fs::exists(folder.workingFile()));
+}
+
+// The abstract socket `pid` listens on, by its name; empty when none.
+std::string AbstractSocketOf(pid_t pid)
+{
+    std::vector<std::string> inodes;
+    for (const auto &entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+        std::error_code error;
+        const std::string target = fs::read_symlink(entry.path(), error).string();
+        if (target.starts_with("socket:["))
+            inodes.push_back(target.substr(8, target.size() - 9));
+    }
+    std::ifstream table("/proc/net/unix");
+    std::string line;
+    std::getline(table, line); // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, references, protocol, flags, type, state, inode, path;
+        fields >> slot >> references >> protocol >> flags >> type >> state >> inode >> path;
+        const bool listening = flags == "00010000";
+        if (listening && path.starts_with('@') && std::ranges::find(inodes, inode) != inodes.end())
+            return path.substr(1);
+    }
+    return {};
+}
+
+// The address of the abstract socket `name`: a leading NUL, then the name.
+struct AbstractAddress {
+    explicit AbstractAddress(const std::string &name)
+        : length(socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size()))
+    {
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, name.data(), std::min(name.size(), sizeof address.sun_path - 1));
+    }
+    const sockaddr *get() const { return reinterpret_cast<const sockaddr *>(&address); }
+    sockaddr_un address{};
+    socklen_t length;
+};
+
+// A listening socket at the abstract `name`; -1 when it cannot be made.
+int ListenAbstract(const std::string &name)
+{
+    const AbstractAddress address(name);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::bind(fd, address.get(), address.length) != 0 || ::listen(fd, 16) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int ConnectAbstract(const std::string &name)
+{
+    const AbstractAddress address(name);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::connect(fd, address.get(), address.length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// What `fd` gives within `limit`, up to its end or `most` bytes.
+std::string ReadFor(int fd, std::chrono::milliseconds limit, std::size_t most = std::string::npos)
+{
+    std::string got;
+    const auto end = Clock::now() + limit;
+    while (got.size() < most) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        pollfd ready{fd, POLLIN, 0};
+        if (left <= 0 || ::poll(&ready, 1, int(left)) <= 0)
+            break;
+        char buffer[256];
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, most - got.size()));
+        if (n <= 0)
+            break;
+        got.append(buffer, std::size_t(n));
+    }
+    return got;
+}
+
+// A child process that has become the user `uid` (the test keeps its own)
+// and runs `body`, which reports through the descriptor it is given. The
+// child ends of itself: it is waited for, never signalled.
+class AsUser {
+public:
+    AsUser(uid_t uid, const std::function<void(int report)> &body)
+    {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ends[0]);
+            if (::setgid(uid) != 0 || ::setuid(uid) != 0)
+                ::_exit(1);
+            body(ends[1]);
+            ::_exit(0);
+        }
+        ::close(ends[1]);
+        report_ = ends[0];
+    }
+    ~AsUser()
+    {
+        ::close(report_);
+        if (pid_ > 0)
+            ::waitpid(pid_, nullptr, 0);
+    }
+    std::string read(std::chrono::milliseconds limit, std::size_t most = std::string::npos)
+    {
+        return pid_ > 0 ? ReadFor(report_, limit, most) : std::string();
+    }
+
+private:
+    pid_t pid_ = -1;
+    int report_ = -1;
+};
+
+void Report(int fd, const std::string &text)
+{
+    [[maybe_unused]] const auto written = ::write(fd, text.data(), text.size());
+}
+
+constexpr uid_t Nobody = 65534;
+
+// The request as a later copy sends it, from the user `uid`: the answer, or
+// "refused" when the socket ends without one.
+std::string AskToShowAs(uid_t uid, const std::string &socketName)
+{
+    AsUser asking(uid, [&](int report) {
+        const int fd = ConnectAbstract(socketName);
+        if (fd >= 0 && ::write(fd, "show\n", 5) == 5) {
+            const std::string answer = ReadFor(fd, 5s);
+            Report(report, answer.empty() ? "refused" : answer);
+        }
+    });
+    return asking.read(10s);
+}
+
+// The abstract name the program listens at in `folder`, learnt from a run of
+// its own there; empty when it does not listen at one.
+std::string AbstractSocketNameIn(const RunFolder &folder)
+{
+    Program program = Start(folder);
+    std::string name;
+    if (WaitForPath(folder.workingFile()))
+        for (const auto end = Clock::now() + 10s; name.empty() && Clock::now() < end; std::this_thread::sleep_for(10ms))
+            name = AbstractSocketOf(program.pid);
+    EXPECT_TRUE(EndsNormallyOn(program));
+    return name;
+}
+
+// The abstract socket, unlike a socket in the private folder, anyone may
+// reach: it answers its own user and drops another's request unanswered.
+TEST(SingleCopySocket, abstractSocket_answersOnlyItsOwnUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can ask as another user";
+    RunFolder folder(std::string(100, 'd'));
+    Program program = Start(folder);
+    ASSERT_TRUE(WaitForPath(folder.workingFile())) << Errors(folder);
+    std::string name;
+    for (const auto end = Clock::now() + 10s; name.empty() && Clock::now() < end; std::this_thread::sleep_for(10ms))
+        name = AbstractSocketOf(program.pid);
+    if (name.empty())
+        Stop(program);
+    ASSERT_FALSE(name.empty()) << "no abstract socket\n" << Errors(folder);
+
+    EXPECT_EQ(AskToShowAs(::geteuid(), name), "shown\n");
+    EXPECT_EQ(AskToShowAs(Nobody, name), "refused");
+    EXPECT_TRUE(EndsNormallyOn(program));
+}
+
+// Another user listens at the abstract socket's name before the program
+// starts there: a second start does not take its word, and never sends it
+// the request.
+TEST(SingleCopySocket, anotherUsersListener_isNeverAsked)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can listen as another user";
+    RunFolder folder(std::string(100, 'd'));
+    const std::string name = AbstractSocketNameIn(folder);
+    ASSERT_FALSE(name.empty()) << "no abstract socket\n" << Errors(folder);
+
+    // For 3 s it reports "L" once listening, then "C" for each connection
+    // and whatever that sends, which it answers as the program would.
+    AsUser impostor(Nobody, [&](int report) {
+        const int listening = ListenAbstract(name);
+        if (listening < 0)
+            return;
+        Report(report, "L");
+        for (const auto end = Clock::now() + 3s; Clock::now() < end;) {
+            pollfd ready{listening, POLLIN, 0};
+            if (::poll(&ready, 1, 50) <= 0)
+                continue;
+            const int request = ::accept(listening, nullptr, nullptr);
+            const std::string got = ReadFor(request, 300ms);
+            Report(report, "C" + got);
+            if (!got.empty())
+                Report(request, "shown\n");
+            ::close(request);
+        }
+    });
+    ASSERT_EQ(impostor.read(5s, 1), "L") << "could not listen in the program's place";
+
+    Program first = Start(folder);
+    ASSERT_TRUE(WaitForPath(folder.workingFile())) << Errors(folder);
+    Program second = Start(folder);
+    const std::string heard = impostor.read(6s);
+    Stop(second); // it says the running copy does not answer, and waits for that to be read
+    EXPECT_TRUE(EndsNormallyOn(first));
+    EXPECT_NE(heard.find('C'), std::string::npos) << "the second start never came to the listener";
+    EXPECT_EQ(heard.find_first_not_of('C'), std::string::npos) << "it sent its request: " << heard;
 }
 
 // A private X server, on a display it picks itself.
@@ -617,10 +830,7 @@ TEST_F(OnX11, secondStart_raisesTheRunningWindowAndShowsNone)
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_TRUE(HoldsTheFileAtThePath(first.pid, folder.workingFile()));
 
-    Signal(first, SIGTERM);
-    const auto firstStatus = WaitFor(first, 20s);
-    Stop(first);
-    EXPECT_TRUE(firstStatus && ExitedNormally(*firstStatus));
+    EXPECT_TRUE(EndsNormallyOn(first));
     EXPECT_FALSE(fs::exists(folder.workingFile()));
 }
 
