@@ -1,7 +1,9 @@
-// The program itself, as several copies of it and the desktop see it: copies
-// started together, a second start while one runs, the signals that end a
-// run and a lost X server. Each run has a runtime folder and a home of its
-// own; the X server tests start their own Xvfb.
+// The program itself, as several copies of it, other users and the desktop
+// see it: copies started together, a second start while one runs, another
+// user at its socket, a refused runtime folder, resource limits, the signals
+// that end a run and a lost X server. Each run has a runtime folder and a
+// home of its own; the X server tests start their own Xvfb. The tests of
+// another user run as root only (CI's case) and are skipped otherwise.
 
 #include <xcb/xcb.h>
 
@@ -10,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sys/inotify.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -559,6 +562,31 @@ std::string AskToShowAs(uid_t uid, const std::string &socketName)
         }
     });
     return asking.read(10s);
+}
+
+// The socket is made in place: no temporary folder beside it, which a kill
+// during start-up would leave behind, is ever created in the runtime folder.
+TEST(SingleCopySocket, startUp_createsNothingHiddenInTheFolder)
+{
+    RunFolder folder;
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.path().c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    Program program = Start(folder);
+    EXPECT_TRUE(WaitUntilUp(folder)) << Errors(folder);
+    EXPECT_TRUE(EndsNormallyOn(program));
+
+    std::vector<std::string> hidden;
+    alignas(inotify_event) char events[64 * 1024];
+    for (ssize_t size; (size = ::read(watch, events, sizeof events)) > 0;)
+        for (const char *at = events; at < events + size;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            if (event->len > 0 && event->name[0] == '.')
+                hidden.emplace_back(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    EXPECT_TRUE(hidden.empty()) << "created " << hidden.front();
 }
 
 // The abstract name the program listens at in `folder`, learnt from a run of
