@@ -191,18 +191,24 @@ std::string Errors(const RunFolder &folder)
     return all;
 }
 
+// The program ends normally within `limit`; a failed test leaves it ended.
+::testing::AssertionResult EndsNormallyWithin(Program &program, std::chrono::milliseconds limit)
+{
+    const auto status = WaitFor(program, limit);
+    Stop(program);
+    if (!status)
+        return ::testing::AssertionFailure() << "still running after " << limit.count() << " ms";
+    if (!ExitedNormally(*status))
+        return ::testing::AssertionFailure() << "ended with status " << *status;
+    return ::testing::AssertionSuccess();
+}
+
 // `signal` (SIGTERM unless named), as a session's end sends it: the program
 // ends normally within 20 s.
 ::testing::AssertionResult EndsNormallyOn(Program &program, int signal = SIGTERM)
 {
     Signal(program, signal);
-    const auto status = WaitFor(program, 20s);
-    Stop(program);
-    if (!status)
-        return ::testing::AssertionFailure() << "still running 20 s after " << sigabbrev_np(signal);
-    if (!ExitedNormally(*status))
-        return ::testing::AssertionFailure() << "ended with status " << *status;
-    return ::testing::AssertionSuccess();
+    return EndsNormallyWithin(program, 20s) << " (" << sigabbrev_np(signal) << ")";
 }
 
 // A second start on `folder` while a copy runs there: it hands over and ends
@@ -210,13 +216,7 @@ std::string Errors(const RunFolder &folder)
 ::testing::AssertionResult SecondStartHandsOver(const RunFolder &folder)
 {
     Program second = Start(folder);
-    const auto status = WaitFor(second, 10s);
-    Stop(second);
-    if (!status)
-        return ::testing::AssertionFailure() << "the second copy did not end\n" << Errors(folder);
-    if (!ExitedNormally(*status))
-        return ::testing::AssertionFailure() << "the second copy ended with status " << *status;
-    return ::testing::AssertionSuccess();
+    return EndsNormallyWithin(second, 10s) << " (the second copy)\n" << Errors(folder);
 }
 
 // Two copies started at the same instant, fifty times: one runs with its
@@ -506,12 +506,12 @@ std::string ReadFor(int fd, std::chrono::milliseconds limit, std::size_t most = 
     return got;
 }
 
-// A child process that has become the user `uid` (the test keeps its own)
-// and runs `body`, which reports through the descriptor it is given. The
-// child ends of itself: it is waited for, never signalled.
-class AsUser {
+// A child process running `body`, which reports through the descriptor it
+// is given. Waited for when it goes: one that does not end of itself is
+// ended with end().
+class Child {
 public:
-    AsUser(uid_t uid, const std::function<void(int report)> &body)
+    explicit Child(const std::function<void(int report)> &body)
     {
         int ends[2];
         if (::pipe(ends) != 0)
@@ -519,29 +519,50 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(ends[0]);
-            if (::setgid(uid) != 0 || ::setuid(uid) != 0)
-                ::_exit(1);
             body(ends[1]);
             ::_exit(0);
         }
         ::close(ends[1]);
         report_ = ends[0];
     }
-    ~AsUser()
+    ~Child()
     {
         ::close(report_);
-        if (pid_ > 0)
-            ::waitpid(pid_, nullptr, 0);
+        end(0);
     }
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+
     std::string read(std::chrono::milliseconds limit, std::size_t most = std::string::npos)
     {
         return pid_ > 0 ? ReadFor(report_, limit, most) : std::string();
+    }
+    // Sends `signal` (none: 0), then waits for the child to end.
+    void end(int signal)
+    {
+        if (pid_ <= 0)
+            return;
+        if (signal != 0)
+            ::kill(pid_, signal);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
 
 private:
     pid_t pid_ = -1;
     int report_ = -1;
 };
+
+// A child that has become the user `uid` (the test keeps its own) before it
+// runs `body`.
+Child AsUser(uid_t uid, const std::function<void(int report)> &body)
+{
+    return Child([&](int report) {
+        if (::setgid(uid) != 0 || ::setuid(uid) != 0)
+            ::_exit(1);
+        body(report);
+    });
+}
 
 void Report(int fd, const std::string &text)
 {
@@ -554,7 +575,7 @@ constexpr uid_t Nobody = 65534;
 // "refused" when the socket ends without one.
 std::string AskToShowAs(uid_t uid, const std::string &socketName)
 {
-    AsUser asking(uid, [&](int report) {
+    Child asking = AsUser(uid, [&](int report) {
         const int fd = ConnectAbstract(socketName);
         if (fd >= 0 && ::write(fd, "show\n", 5) == 5) {
             const std::string answer = ReadFor(fd, 5s);
@@ -636,7 +657,7 @@ TEST(SingleCopySocket, anotherUsersListener_isNeverAsked)
 
     // For 3 s it reports "L" once listening, then "C" for each connection
     // and whatever that sends, which it answers as the program would.
-    AsUser impostor(Nobody, [&](int report) {
+    Child impostor = AsUser(Nobody, [&](int report) {
         const int listening = ListenAbstract(name);
         if (listening < 0)
             return;
@@ -669,50 +690,29 @@ TEST(SingleCopySocket, anotherUsersListener_isNeverAsked)
 class X11Server {
 public:
     X11Server()
-    {
-        int ends[2];
-        if (::pipe(ends) != 0)
-            return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ends[0]);
+        : xvfb_([](int report) {
             const int null = ::open("/dev/null", O_RDWR);
             ::dup2(null, 0);
             ::dup2(null, 1);
             ::dup2(null, 2);
-            const std::string fd = std::to_string(ends[1]);
+            const std::string fd = std::to_string(report);
             ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                      nullptr);
             ::_exit(127);
-        }
-        ::close(ends[1]);
-        char number[32] = {};
-        std::size_t got = 0;
-        while (got < sizeof number - 1) {
-            const ssize_t n = ::read(ends[0], number + got, sizeof number - 1 - got);
-            if (n <= 0 || std::string(number, got + n).find('\n') != std::string::npos) {
-                got += n > 0 ? std::size_t(n) : 0;
-                break;
-            }
-            got += std::size_t(n);
-        }
-        ::close(ends[0]);
-        if (got > 0)
-            display_ = ":" + std::string(number, got - 1);
+        })
+    {
+        std::string number;
+        for (std::string got; !number.ends_with('\n') && !(got = xvfb_.read(20s, 1)).empty();)
+            number += got;
+        if (number.ends_with('\n'))
+            display_ = ":" + number.substr(0, number.size() - 1);
     }
     ~X11Server() { stop(); }
-    void stop()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
+    void stop() { xvfb_.end(SIGTERM); }
     const std::string &display() const { return display_; }
 
 private:
-    pid_t pid_ = -1;
+    Child xvfb_;
     std::string display_;
 };
 
