@@ -2,6 +2,7 @@
 // main window and the message loop, and the end of the run in its order.
 
 #include "orvessa/app/Application.h"
+#include "orvessa/app/DescriptorLimit.h"
 #include "orvessa/app/ScreenScale.h"
 #include "orvessa/app/StartupTrace.h"
 #include "orvessa/app/TerminationSignals.h"
@@ -18,6 +19,8 @@ int main(int, char *argv[])
 {
     // The program reads no command line: Qt is handed the program's name only.
     StartupMark("main");
+    if (!EnsureOpenFileLimit())
+        return 1;
 #ifndef _WIN32
     // Past a file-size limit the working file's write then fails with EFBIG,
     // and start-up takes its failure path and removes the part written,

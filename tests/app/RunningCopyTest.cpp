@@ -88,9 +88,10 @@ Program StartWith(std::vector<std::string> environment, const fs::path &logFolde
             while (::read(gate[0], &byte, 1) > 0) {
             }
         }
-        const int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        // Only the three standard descriptors are handed on, as a shell does.
+        const int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         ::dup2(err, 2);
-        const int null = ::open("/dev/null", O_RDWR);
+        const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
         ::dup2(null, 0);
         ::dup2(null, 1);
         if (prepare)
@@ -305,6 +306,41 @@ TEST(ResourceLimits, fileSizeLimit_startUpFailsAndNoPartialFileStays)
     EXPECT_FALSE(ended) << "ended with status " << *ended << "\n" << Errors(folder);
     EXPECT_FALSE(fs::exists(folder.workingFile()));
     EXPECT_TRUE(EndsNormallyOn(program));
+}
+
+// An open-file limit below what Qt needs to start, where the hard limit is
+// higher: the program raises its own and runs.
+TEST(ResourceLimits, fewOpenFiles_raisedWhereTheHardLimitAllows)
+{
+    rlimit own{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &own), 0);
+    if (own.rlim_max != RLIM_INFINITY && own.rlim_max < 256)
+        GTEST_SKIP() << "the test's own hard limit is too low";
+    RunFolder folder;
+    Program program = Start(folder, {}, nullptr, [hard = own.rlim_max] {
+        const rlimit limit{10, hard};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    EXPECT_TRUE(WaitUntilUp(folder)) << Errors(folder);
+    std::this_thread::sleep_for(300ms); // where Qt and GLib, short of descriptors, would abort
+    EXPECT_TRUE(EndsNormallyOn(program)) << Errors(folder);
+}
+
+// Where the hard limit is too low as well, the program says so and ends
+// before Qt starts, with nothing written.
+TEST(ResourceLimits, fewOpenFiles_saidAndEndedWhereTheHardLimitIsLow)
+{
+    RunFolder folder;
+    Program program = Start(folder, {}, nullptr, [] {
+        const rlimit limit{10, 10};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    const auto status = WaitFor(program, 20s);
+    Stop(program);
+    ASSERT_TRUE(status) << "still running\n" << Errors(folder);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
+    EXPECT_NE(Errors(folder).find("files may be open"), std::string::npos) << Errors(folder);
+    EXPECT_FALSE(fs::exists(folder.workingFile()));
 }
 
 // What stands at Qt's fallback runtime folder, $TMPDIR/runtime-NAME, before
