@@ -590,12 +590,14 @@ private:
 };
 
 // A child that has become the user `uid` (the test keeps its own) before it
-// runs `body`.
+// runs `body`. A peer that hangs up is one of the outcomes it reports, so a
+// write to it must not end the child.
 Child AsUser(uid_t uid, const std::function<void(int report)> &body)
 {
     return Child([&](int report) {
         if (::setgid(uid) != 0 || ::setuid(uid) != 0)
             ::_exit(1);
+        ::signal(SIGPIPE, SIG_IGN);
         body(report);
     });
 }
@@ -613,10 +615,10 @@ std::string AskToShowAs(uid_t uid, const std::string &socketName)
 {
     Child asking = AsUser(uid, [&](int report) {
         const int fd = ConnectAbstract(socketName);
-        if (fd >= 0 && ::write(fd, "show\n", 5) == 5) {
-            const std::string answer = ReadFor(fd, 5s);
-            Report(report, answer.empty() ? "refused" : answer);
-        }
+        if (fd < 0)
+            return;
+        const std::string answer = ::write(fd, "show\n", 5) == 5 ? ReadFor(fd, 5s) : std::string();
+        Report(report, answer.empty() ? "refused" : answer);
     });
     return asking.read(10s);
 }
