@@ -53,6 +53,9 @@ public:
     }
     ~RunFolder() { fs::remove_all(outer_); }
     const fs::path &path() const { return path_; }
+    // The new folder itself: a home of ordinary depth, whatever the runtime
+    // folder's (fontconfig leaks what it cannot place under a long home).
+    const fs::path &home() const { return outer_; }
     fs::path workingFile() const { return path_ / "_.dll"; }
     fs::path socket() const { return path_ / "orvessa-window.socket"; }
 
@@ -107,7 +110,7 @@ Program StartWith(std::vector<std::string> environment, const fs::path &logFolde
 Program Start(const RunFolder &folder, const std::string &display = {}, const int *gate = nullptr,
               const std::function<void()> &prepare = {})
 {
-    return StartWith({"XDG_RUNTIME_DIR=" + folder.path().string(), "HOME=" + folder.path().string(),
+    return StartWith({"XDG_RUNTIME_DIR=" + folder.path().string(), "HOME=" + folder.home().string(),
                       display.empty() ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=xcb", "DISPLAY=" + display},
                      folder.path(), gate, prepare);
 }
