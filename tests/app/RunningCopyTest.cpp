@@ -296,15 +296,21 @@ TEST(InheritedSignals, ignoredHangupAndInterrupt_stayIgnored)
     EXPECT_FALSE(fs::exists(folder.workingFile()));
 }
 
+// The program started under the limit `resource` at `soft` (and `hard`).
+Program StartUnderLimit(const RunFolder &folder, decltype(RLIMIT_NOFILE) resource, rlim_t soft, rlim_t hard)
+{
+    return Start(folder, {}, nullptr, [=] {
+        const rlimit limit{soft, hard};
+        ::setrlimit(resource, &limit);
+    });
+}
+
 // Under a file-size limit smaller than the working file, the write fails:
 // the program stays with its start-up message and leaves no part of the file.
 TEST(ResourceLimits, fileSizeLimit_startUpFailsAndNoPartialFileStays)
 {
     RunFolder folder;
-    Program program = Start(folder, {}, nullptr, [] {
-        const rlimit limit{100000, 100000};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    });
+    Program program = StartUnderLimit(folder, RLIMIT_FSIZE, 100000, 100000);
     const auto ended = WaitFor(program, 3s);
     EXPECT_FALSE(ended) << "ended with status " << *ended << "\n" << Errors(folder);
     EXPECT_FALSE(fs::exists(folder.workingFile()));
@@ -320,10 +326,7 @@ TEST(ResourceLimits, fewOpenFiles_raisedWhereTheHardLimitAllows)
     if (own.rlim_max != RLIM_INFINITY && own.rlim_max < 256)
         GTEST_SKIP() << "the test's own hard limit is too low";
     RunFolder folder;
-    Program program = Start(folder, {}, nullptr, [hard = own.rlim_max] {
-        const rlimit limit{10, hard};
-        ::setrlimit(RLIMIT_NOFILE, &limit);
-    });
+    Program program = StartUnderLimit(folder, RLIMIT_NOFILE, 10, own.rlim_max);
     EXPECT_TRUE(WaitUntilUp(folder)) << Errors(folder);
     std::this_thread::sleep_for(300ms); // where Qt and GLib, short of descriptors, would abort
     EXPECT_TRUE(EndsNormallyOn(program)) << Errors(folder);
@@ -334,10 +337,7 @@ TEST(ResourceLimits, fewOpenFiles_raisedWhereTheHardLimitAllows)
 TEST(ResourceLimits, fewOpenFiles_saidAndEndedWhereTheHardLimitIsLow)
 {
     RunFolder folder;
-    Program program = Start(folder, {}, nullptr, [] {
-        const rlimit limit{10, 10};
-        ::setrlimit(RLIMIT_NOFILE, &limit);
-    });
+    Program program = StartUnderLimit(folder, RLIMIT_NOFILE, 10, 10);
     const auto status = WaitFor(program, 20s);
     Stop(program);
     ASSERT_TRUE(status) << "still running\n" << Errors(folder);
@@ -421,10 +421,7 @@ INSTANTIATE_TEST_SUITE_P(RuntimeFolder, RefusedRuntimeFolder, ::testing::Values(
 TEST(SingleCopySocket, silentConnections_areDropped_andTheSocketStays)
 {
     RunFolder folder;
-    Program program = Start(folder, {}, nullptr, [] {
-        const rlimit limit{128, 128};
-        ::setrlimit(RLIMIT_NOFILE, &limit);
-    });
+    Program program = StartUnderLimit(folder, RLIMIT_NOFILE, 128, 128);
     ASSERT_TRUE(WaitUntilUp(folder)) << Errors(folder);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
