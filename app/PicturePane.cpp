@@ -97,6 +97,13 @@ void PicturePane::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Base));
+    drawPicture(painter);
+    if (hasFocus())
+        drawFocusRing(painter);
+}
+
+void PicturePane::drawPicture(QPainter &painter)
+{
     if (frames_.empty())
         return;
     const QRect shown = pictureRect();
@@ -106,4 +113,17 @@ void PicturePane::paintEvent(QPaintEvent *)
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(shown, shownFrame(pixels));
+}
+
+// The pane takes the focus after every opened entry, so a keyboard user must
+// see it there: the same two-pixel border in the selection colour that the
+// skin gives the edits with the focus, drawn over the picture's edge.
+void PicturePane::drawFocusRing(QPainter &painter)
+{
+    constexpr int width = 2;
+    const QRect outer = rect();
+    const QRegion ring = QRegion(outer).subtracted(outer.adjusted(width, width, -width, -width));
+    painter.setClipRegion(ring);
+    painter.fillRect(outer, palette().color(QPalette::Highlight));
+    painter.setClipping(false);
 }

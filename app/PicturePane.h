@@ -15,6 +15,8 @@
 
 #include <vector>
 
+class QPainter;
+
 class PicturePane : public QWidget {
     Q_OBJECT
     // Readable from outside the program's own code, by the install tests.
@@ -45,6 +47,8 @@ private:
     void showNextFrame();
     // The frame on show at `pixels`, the device pixels it is drawn on.
     const QImage &shownFrame(QSize pixels);
+    void drawPicture(QPainter &painter);
+    void drawFocusRing(QPainter &painter);
 
     QString location_;
     // 2 for a frame read from the twice-size file, else 1.
