@@ -109,7 +109,7 @@ std::string MakePrivateHome()
 // caches and is not counted.
 std::vector<Medians> MeasureInterleaved(const std::vector<Program> &programs, int rounds)
 {
-    const Xvfb server;
+    const orvessa::testing::Xvfb server;
     WindowWatch watch(server.display());
     const std::string home = MakePrivateHome();
     const std::vector<std::string> environment = ChildEnvironment(server.display(), home);

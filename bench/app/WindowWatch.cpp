@@ -1,5 +1,7 @@
 #include "WindowWatch.h"
 
+#include "XcbAtom.h"
+
 #include <xcb/damage.h>
 
 #include <cerrno>
@@ -24,12 +26,10 @@ constexpr auto ExitTimeout = std::chrono::seconds(10);
 
 xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
 {
-    const auto cookie = xcb_intern_atom(connection, 0, uint16_t(std::char_traits<char>::length(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    if (!reply)
+    const xcb_atom_t atom = orvessa::testing::InternAtom(connection, name);
+    if (atom == XCB_NONE)
         throw std::runtime_error(std::string("no atom ") + name);
-    return reply->atom;
+    return atom;
 }
 
 double Seconds(Clock::duration duration)
