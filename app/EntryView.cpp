@@ -13,11 +13,11 @@ QString EntryText(std::string_view content)
 {
     // A character with no form in the code page makes the content no hex text,
     // which deciphers to nothing.
-    const std::optional<std::string> bytes = Utf8ToAnsi(content);
+    const std::optional<std::string> bytes = orvessa::crypto::Utf8ToAnsi(content);
     if (!bytes)
         return {};
     const std::string plain = DecryptHexText(*bytes, orvessa::settings::ContentKey);
-    return QString::fromStdString(AnsiToUtf8(plain)).remove(QStringLiteral("<br>"), Qt::CaseSensitive);
+    return QString::fromStdString(orvessa::crypto::AnsiToUtf8(plain)).remove(QStringLiteral("<br>"), Qt::CaseSensitive);
 }
 
 namespace {

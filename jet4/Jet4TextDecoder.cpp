@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 namespace {
 
 // End of the run of bytes 0x01 to 0x7F that starts at `at`: in the
@@ -113,4 +113,4 @@ std::size_t jetTextToUtf8(const unsigned char *bytes, std::size_t size, char *ou
     return static_cast<std::size_t>(writer.finish() - out);
 }
 
-} // namespace jet4
+} // namespace orvessa::jet4

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 namespace {
 
@@ -105,4 +105,4 @@ std::string encodeJetText(std::u16string_view text, bool allowCompression)
     return out;
 }
 
-} // namespace jet4
+} // namespace orvessa::jet4

@@ -129,8 +129,9 @@ void BaselineClickToDisplay(benchmark::State &state)
     for (auto _ : state) {
         const std::string content = data.query.fieldAsText(ContentField);
         const std::string picture = data.query.fieldAsText(PictureField);
-        const std::string plain = DecryptHexText(Utf8ToAnsi(content).value(), orvessa::settings::ContentKey);
-        benchmark::DoNotOptimize(AnsiToUtf8(plain));
+        const std::string plain =
+            DecryptHexText(orvessa::crypto::Utf8ToAnsi(content).value(), orvessa::settings::ContentKey);
+        benchmark::DoNotOptimize(orvessa::crypto::AnsiToUtf8(plain));
         benchmark::DoNotOptimize(picture);
         bytes += content.size();
     }

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 namespace {
 
 std::string decode(const std::vector<unsigned char> &bytes)
@@ -129,4 +129,4 @@ TEST(Jet4Text, badUtf8_isRefused)
 }
 
 } // namespace
-} // namespace jet4
+} // namespace orvessa::jet4

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 // The most bytes of UTF-8 that `size` bytes of Jet text become: a byte of the
 // compressed form at most two, a UTF-16 unit (two bytes) at most three.
@@ -30,4 +30,4 @@ std::u16string utf8ToUtf16(std::string_view utf8);
 // from reading as the marker) and every unit can be expressed in it.
 std::string encodeJetText(std::u16string_view text, bool allowCompression);
 
-} // namespace jet4
+} // namespace orvessa::jet4
