@@ -23,6 +23,8 @@
 #include <unistd.h>
 #endif
 
+namespace orvessa::app {
+
 QString WorkingDatabasePath(const QString &folder)
 {
     if (folder.isEmpty())
@@ -349,3 +351,5 @@ void WorkingFile::release()
 }
 
 #endif
+
+} // namespace orvessa::app

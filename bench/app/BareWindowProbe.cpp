@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+using namespace orvessa::app;
+
 int main(int argc, char *argv[])
 {
     StartupMark("main");

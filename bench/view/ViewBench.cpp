@@ -33,6 +33,8 @@
 #include <memory>
 #include <stdexcept>
 
+using namespace orvessa::app;
+
 namespace {
 
 const char FullList[] = "Select * from data";

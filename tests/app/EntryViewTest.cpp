@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orvessa::app;
+
 namespace {
 
 // Content as an edition stores it: the text in the code page, enciphered with

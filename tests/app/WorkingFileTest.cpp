@@ -22,6 +22,8 @@
 #include <csignal>
 #include <system_error>
 
+using namespace orvessa::app;
+
 namespace {
 
 QByteArray Payload()
