@@ -24,7 +24,7 @@ Value TextOrNull(const std::optional<std::string> &utf8)
 {
     if (!utf8)
         return Null{};
-    return utf8ToUtf16(*utf8);
+    return Utf8ToUtf16(*utf8);
 }
 
 } // namespace

@@ -117,7 +117,7 @@ std::optional<SourceEntry> EditionSourceReader::next()
             }
         }
         try {
-            const auto units = jet4::utf8ToUtf16(value).size();
+            const auto units = jet4::Utf8ToUtf16(value).size();
             if ((f == Title || f == Picture) && units > EditionTextColumnCharacters)
                 fail(line_, FieldNames[f], "longer than 50 characters (" + std::to_string(units) + ")");
         } catch (const std::invalid_argument &) {

@@ -173,7 +173,7 @@ void PageFile::write(std::uint32_t page, const Page &content)
     if (page >= pageCount_)
         throw std::logic_error("write to a page that was never allocated");
     const off_t at = static_cast<off_t>(page) * static_cast<off_t>(PageSize);
-    if (!orvessa::files::writeAllAt(fd_, content.data(), content.size(), at))
+    if (!orvessa::files::WriteAllAt(fd_, content.data(), content.size(), at))
         fail("cannot write");
     highestWritten_ = std::max(highestWritten_, page + 1);
 }

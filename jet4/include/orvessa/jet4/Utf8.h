@@ -5,7 +5,7 @@
 namespace orvessa::jet4 {
 
 // Writes `cp` (at most U+10FFFF, no surrogate) at `out`; returns the end.
-inline char *encodeUtf8(char32_t cp, char *out)
+inline char *EncodeUtf8(char32_t cp, char *out)
 {
     if (cp < 0x80) {
         *out++ = static_cast<char>(cp);
