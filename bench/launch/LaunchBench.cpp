@@ -85,11 +85,10 @@ void PrintSummary(const Series &ours, const Series &bare, int rounds)
     const double map = QuartilesOf(ours.map).median / QuartilesOf(bare.map).median;
     const double drawn = QuartilesOf(ours.drawn).median / QuartilesOf(bare.drawn).median;
     const double extra = QuartilesOf(ours.mebibytes).median - QuartilesOf(bare.mebibytes).median;
-    std::printf("orvessa / bare window, of the medians (the rounds' own: median [quartiles]):\n");
-    std::printf("  map    %.3f  (%s)\n", map, Spread(QuartilesOf(PerRound(ours.map, bare.map, false)), "%.3f").c_str());
-    std::printf("  drawn  %.3f  (%s)\n", drawn,
-                Spread(QuartilesOf(PerRound(ours.drawn, bare.drawn, false)), "%.3f").c_str());
-    std::printf("  memory %+.1f MiB  (%s)\n", extra,
+    std::printf("orvessa / bare window: map %.3f, drawn %.3f, memory %+.1f MiB\n", map, drawn, extra);
+    std::printf("  the rounds' own, median [quartiles]: map %s, drawn %s, memory %s MiB\n",
+                Spread(QuartilesOf(PerRound(ours.map, bare.map, false)), "%.3f").c_str(),
+                Spread(QuartilesOf(PerRound(ours.drawn, bare.drawn, false)), "%.3f").c_str(),
                 Spread(QuartilesOf(PerRound(ours.mebibytes, bare.mebibytes, true)), "%+.1f").c_str());
     const bool met = map <= TimeRatioGoal && drawn <= TimeRatioGoal && extra <= MemoryGoalMiB;
     std::printf("goal (map and drawn <= %.2f x bare window, memory <= bare + %.0f MiB): %s\n", TimeRatioGoal,
