@@ -1,11 +1,12 @@
 // Start-up as the user sees it, read from the X server: each program is
-// launched on a private Xvfb and timed from just before the launch to the
-// first map of its window and to the last drawing into it before a quiet
-// period, with its peak resident memory. Three programs, launched in turn
-// within every round so that all meet the same machine: the program with its
-// embedded edition, the bare window made from the same definition, and an
-// empty QWidget (the cost of Qt itself). Reported: medians over the rounds
-// and the program's figures beside the bare window's.
+// launched on a private Xvfb, as after a fresh log-in (its own new home and
+// runtime folder, no platform chosen for it), and timed from just before the
+// launch to the first map of its window and to the last drawing into it
+// before a quiet period, with its peak resident memory. Three programs,
+// launched in turn within every round so that all meet the same machine: the
+// program with its embedded edition, the bare window Qt alone makes from the
+// same definition, and an empty QWidget (the cost of Qt itself). Reported:
+// medians over the rounds and the program's figures beside the bare window's.
 
 #include "../RatioReporter.h"
 #include "WindowWatch.h"
@@ -30,7 +31,7 @@ namespace {
 
 constexpr int DefaultRounds = 20;
 // Longer than any pause between two drawings of one start-up.
-constexpr std::chrono::milliseconds QuietPeriod(500);
+constexpr std::chrono::milliseconds QuietPeriod(1500);
 // The goal: the program within these of the bare window, in the same run.
 constexpr double TimeRatioGoal = 1.15;
 constexpr double MemoryGoalMiB = 10;
@@ -47,7 +48,7 @@ std::vector<Program> ProgramsToRun(const std::string &compared)
 {
     std::vector<Program> programs{
         {"Ours", "orvessa (embedded edition)", ORVESSA_PROGRAM},
-        {"Baseline", "bare window, same definition", BARE_WINDOW_PROBE},
+        {"Baseline", "bare window, Qt classes only", BARE_WINDOW},
         {"EmptyQWidget", "empty QWidget", EMPTY_WIDGET_PROBE},
     };
     if (!compared.empty())
@@ -69,8 +70,9 @@ double Median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// The caller's environment with the X server, the platform and fresh private
-// folders of this run (the program writes its working file there).
+// The caller's environment with the X server and the launch's fresh private
+// folders (the program writes its working file there); Qt picks the platform
+// from the display, as in a desktop session.
 std::vector<std::string> ChildEnvironment(const std::string &display, const std::string &home)
 {
     static const char *const replaced[] = {
@@ -84,7 +86,6 @@ std::vector<std::string> ChildEnvironment(const std::string &display, const std:
             environment.emplace_back(*entry);
     }
     environment.push_back("DISPLAY=" + display);
-    environment.push_back("QT_QPA_PLATFORM=xcb");
     environment.push_back("HOME=" + home);
     environment.push_back("XDG_RUNTIME_DIR=" + home + "/runtime");
     return environment;
@@ -111,8 +112,6 @@ std::vector<Medians> MeasureInterleaved(const std::vector<Program> &programs, in
 {
     const orvessa::testing::Xvfb server;
     WindowWatch watch(server.display());
-    const std::string home = MakePrivateHome();
-    const std::vector<std::string> environment = ChildEnvironment(server.display(), home);
 
     const std::size_t count = programs.size();
     std::vector<std::vector<double>> map(count), drawn(count), peak(count), cpu(count);
@@ -120,7 +119,10 @@ std::vector<Medians> MeasureInterleaved(const std::vector<Program> &programs, in
     for (int round = -1; round < rounds; ++round) {
         for (std::size_t turn = 0; turn < count; ++turn) {
             const std::size_t p = (turn + std::size_t(round + 1)) % count;
-            const LaunchResult result = watch.launch(programs[p].path, environment, QuietPeriod);
+            const std::string home = MakePrivateHome();
+            const LaunchResult result =
+                watch.launch(programs[p].path, ChildEnvironment(server.display(), home), QuietPeriod);
+            std::filesystem::remove_all(home);
             last[p] = result;
             if (round < 0)
                 continue;
@@ -130,7 +132,6 @@ std::vector<Medians> MeasureInterleaved(const std::vector<Program> &programs, in
             cpu[p].push_back(1000 * result.cpuSeconds);
         }
     }
-    std::filesystem::remove_all(home);
     // A message box in place of the main window would be timed otherwise.
     if (last[0].width != last[1].width || last[0].height != last[1].height)
         throw std::runtime_error("orvessa showed a window of another size than the bare window's "
