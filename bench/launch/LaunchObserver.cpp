@@ -70,8 +70,8 @@ bool EndProcessGroup(pid_t leader)
     ::kill(-leader, SIGKILL);
     if (!leaderEnded)
         ::waitpid(leader, nullptr, 0);
-    while (::waitpid(-leader, nullptr, 0) > 0) {
-    }
+    while (::waitpid(-leader, nullptr, 0) > 0)
+        continue;
     ReapEnded(leader);
     return !leaderEnded;
 }
