@@ -70,6 +70,43 @@ double Median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// Where the middle half of the values lies: the medians of the lower and the
+// upper half (each taking the middle value of an odd count).
+struct MiddleHalf {
+    double low = 0;
+    double high = 0;
+};
+
+MiddleHalf MiddleHalfOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const auto half = std::ptrdiff_t((values.size() + 1) / 2);
+    return {Median({values.begin(), values.begin() + half}), Median({values.end() - half, values.end()})};
+}
+
+// How far the program's figures over the bare window's of the same round
+// spread across the rounds.
+struct RoundRatios {
+    MiddleHalf map;
+    MiddleHalf drawn;
+};
+
+struct Measured {
+    std::vector<Medians> medians;
+    RoundRatios ratios;
+};
+
+RoundRatios RatiosOfRounds(const std::vector<double> &ours, const std::vector<double> &oursDrawn,
+                           const std::vector<double> &bare, const std::vector<double> &bareDrawn)
+{
+    std::vector<double> map, drawn;
+    for (std::size_t round = 0; round < ours.size(); ++round) {
+        map.push_back(ours[round] / bare[round]);
+        drawn.push_back(oursDrawn[round] / bareDrawn[round]);
+    }
+    return {MiddleHalfOf(map), MiddleHalfOf(drawn)};
+}
+
 // The caller's environment with the X server and the launch's fresh private
 // folders (the program writes its working file there); Qt picks the platform
 // from the display, as in a desktop session.
@@ -108,7 +145,7 @@ std::string MakePrivateHome()
 // One launch of each program per round, in an order that turns each round so
 // that none always follows the same one; the first round only warms the
 // caches and is not counted.
-std::vector<Medians> MeasureInterleaved(const std::vector<Program> &programs, int rounds)
+Measured MeasureInterleaved(const std::vector<Program> &programs, int rounds)
 {
     const orvessa::testing::Xvfb server;
     WindowWatch watch(server.display());
@@ -137,10 +174,11 @@ std::vector<Medians> MeasureInterleaved(const std::vector<Program> &programs, in
         throw std::runtime_error("orvessa showed a window of another size than the bare window's "
                                  "(a message box at start-up?)");
 
-    std::vector<Medians> medians;
+    Measured measured;
     for (std::size_t p = 0; p < count; ++p)
-        medians.push_back({Median(map[p]), Median(drawn[p]), Median(peak[p]), Median(cpu[p])});
-    return medians;
+        measured.medians.push_back({Median(map[p]), Median(drawn[p]), Median(peak[p]), Median(cpu[p])});
+    measured.ratios = RatiosOfRounds(map[0], drawn[0], map[1], drawn[1]);
+    return measured;
 }
 
 void ReportMilliseconds(benchmark::State &state, double milliseconds, double peakMiB)
@@ -150,8 +188,9 @@ void ReportMilliseconds(benchmark::State &state, double milliseconds, double pea
     state.counters["peak_rss_MiB"] = peakMiB;
 }
 
-void PrintSummary(const std::vector<Program> &programs, const std::vector<Medians> &m, int rounds)
+void PrintSummary(const std::vector<Program> &programs, const Measured &measured, int rounds)
 {
+    const std::vector<Medians> &m = measured.medians;
     std::printf("\nMedians of %d interleaved rounds (quiet period %lld ms):\n", rounds,
                 static_cast<long long>(QuietPeriod.count()));
     std::printf("%-32s %10s %10s %10s %10s\n", "program", "map ms", "drawn ms", "peak MiB", "cpu ms");
@@ -163,6 +202,9 @@ void PrintSummary(const std::vector<Program> &programs, const std::vector<Median
     const double drawnRatio = ours.drawn / bare.drawn;
     const double extraMiB = ours.peakMiB - bare.peakMiB;
     std::printf("orvessa / bare window: map %.3f, drawn %.3f, peak memory %+.1f MiB\n", mapRatio, drawnRatio, extraMiB);
+    const RoundRatios &spread = measured.ratios;
+    std::printf("  middle half of the rounds' own ratios: map %.3f .. %.3f, drawn %.3f .. %.3f\n", spread.map.low,
+                spread.map.high, spread.drawn.low, spread.drawn.high);
     std::printf("orvessa / empty QWidget: map %.3f, drawn %.3f\n", ours.map / m[2].map, ours.drawn / m[2].drawn);
     if (m.size() > 3)
         std::printf("compared build / bare window: map %.3f, drawn %.3f, peak memory %+.1f MiB\n", m[3].map / bare.map,
@@ -188,15 +230,15 @@ int main(int argc, char **argv)
     }
 
     const std::vector<Program> programs = ProgramsToRun(compared);
-    std::vector<Medians> medians;
+    Measured measured;
     try {
-        medians = MeasureInterleaved(programs, rounds);
+        measured = MeasureInterleaved(programs, rounds);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "start-up benchmark: %s\n", error.what());
         return 1;
     }
     for (std::size_t p = 0; p < programs.size(); ++p) {
-        const Medians &m = medians[p];
+        const Medians &m = measured.medians[p];
         const std::string &name = programs[p].name;
         benchmark::RegisterBenchmark((name + "TimeToMap").c_str(),
                                      [m](benchmark::State &state) { ReportMilliseconds(state, m.map, m.peakMiB); })
@@ -212,6 +254,6 @@ int main(int argc, char **argv)
     orvessa_bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    PrintSummary(programs, medians, rounds);
+    PrintSummary(programs, measured, rounds);
     return 0;
 }
