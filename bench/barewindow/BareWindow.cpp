@@ -1,7 +1,7 @@
 // The baseline a user's start-up is set against: the program's window as Qt
 // alone makes it, from the program's window definition with Qt's classes in
-// place of the program's own, with the banner, the window font and the fixed
-// size, shown and kept open until it is ended.
+// place of the program's own: the banner compiled in, the window font set,
+// the fixed size the definition gives, shown and kept open until it is ended.
 
 #include "ui_Unit1.h"
 
