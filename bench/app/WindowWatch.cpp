@@ -23,6 +23,9 @@ using Clock = std::chrono::steady_clock;
 // Long enough for any start-up on a loaded machine; a program past it hangs.
 constexpr auto LaunchTimeout = std::chrono::seconds(30);
 constexpr auto ExitTimeout = std::chrono::seconds(10);
+// In pixels: less is a text cursor's blink, which would hold off the quiet
+// period for ever, not the window being drawn.
+constexpr int SmallestDrawing = 256;
 
 xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
 {
@@ -133,7 +136,7 @@ LaunchResult WindowWatch::launch(const std::string &program, const std::vector<s
                 }
             } else if (type == damageNotify_) {
                 const auto *damaged = reinterpret_cast<xcb_damage_notify_event_t *>(event);
-                if (damaged->drawable == shown)
+                if (damaged->drawable == shown && damaged->area.width * damaged->area.height >= SmallestDrawing)
                     lastDrawn = now;
             }
             // Errors (a window gone before it could be watched) are of no interest.
