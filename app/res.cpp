@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+using namespace orvessa::app;
+
 namespace {
 
 // The entry of `folder` whose name equals `name` ignoring case, or empty.

@@ -12,6 +12,8 @@
 
 #include <system_error>
 
+namespace orvessa::app {
+
 // The same folder throughout a run. Empty when none can be had; writing
 // there then fails.
 QString WorkingDatabaseFolder();
@@ -77,3 +79,5 @@ private:
     QByteArray name_; // the path it was claimed at, for removing it
 #endif
 };
+
+} // namespace orvessa::app
