@@ -139,9 +139,10 @@ TEST(PosixFile, WriteAllAtAndReadAtMost_leaveThePositionAndStopAtTheEnd)
         std::vector<char> buffer(read.size + 1, '#');
         const ssize_t got = ReadAtMost(file.fd, buffer.data(), read.size, read.offset);
         ASSERT_EQ(got, read.expected);
-        if (read.offset >= 8192 && got > 0)
+        if (read.offset >= 8192 && got > 0) {
             EXPECT_EQ(std::string(buffer.data(), std::size_t(got)),
                       page.substr(std::size_t(read.offset - 8192), std::size_t(got)));
+        }
         EXPECT_EQ(buffer[read.size], '#');
     }
     char byte;
