@@ -220,8 +220,8 @@ private slots:
         std::atomic<bool> blocked = false;
         std::thread turner([&] {
             for (int i = 0; !done; ++i) {
-                ::symlink(i % 2 ? pipe.constData() : still.constData(), next.constData());
-                ::rename(next.constData(), link.constData());
+                if (::symlink(i % 2 ? pipe.constData() : still.constData(), next.constData()) == 0)
+                    ::rename(next.constData(), link.constData());
             }
         });
         std::thread watchdog([&] {

@@ -331,8 +331,9 @@ TEST_F(EditionTool, build_overAnExistingFile_keepsItsModeAndOwner)
         SCOPED_TRACE(mode);
         WriteText(out, "old");
         ASSERT_EQ(chmod(out.c_str(), mode), 0);
-        if (root)
+        if (root) {
             ASSERT_EQ(chown(out.c_str(), 4321, 4322), 0);
+        }
         const auto run = RunTool("build " + peers::Quoted(source) + " " + peers::Quoted(out));
         ASSERT_EQ(run.exitCode, 0) << run.output;
         struct stat status {};

@@ -75,7 +75,7 @@ TEST_F(BuiltEdition, builtRows_eachAgainstItsSourceEntry)
     auto changed = rows;
     changed[1][Title] = "中脘 Zhongwan CV12";
     changed[2][Content2] = crypto::EncipherHexText(*crypto::Utf8ToAnsi("【穴名】四神聪（EX-HN1）<br>\n【经属】"), key);
-    changed[0][Number] = "7";
+    changed[0][Number] = std::to_string(7); // a literal here trips GCC 12's -Wrestrict false alarm at -O3
     EXPECT_EQ(all(CheckBuiltRows(entries_, changed, key)),
               "row 1 (source line 2): 编号 differs from the source: \"7\"\n"
               "row 2 (source line 3): 标题 differs from the source: \"中脘 Zhongwan CV12\"\n"
