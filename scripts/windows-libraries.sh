@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Cross-builds the two C libraries the data layer reads with, libmdb (mdbtools)
+# and SQLite, for 64-bit Windows with MinGW-w64, as static libraries, from
+# Debian's source packages:  scripts/windows-libraries.sh [PREFIX]
+# (build/windows-deps/prefix unless named). Does nothing when PREFIX already
+# holds both at the versions below.
+#
+# libmdb is built without GLib (mdbtools' own small stand-in, mdbfakeglib.h)
+# and without iconv: its text conversion then goes through the C runtime's
+# _wcstombs_l with a UTF-8 locale. The data layer decodes the entries' text
+# itself, so this only touches the names libmdb reads from the catalogue.
+#
+# Where the Debian mirror lacks mdbtools' source, ORVESSA_MDBTOOLS_SOURCE may
+# name a tarball of the upstream release of the same version instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mdbtools_version=1.0.0+dfsg-1.1
+sqlite_version=3.40.1-2+deb12u2
+host=x86_64-w64-mingw32
+# SQLite as Debian builds it, as far as the data layer can tell: column
+# metadata (the query's column origins), thread safety, the variable limit.
+# Loading extensions is left out: no DLL is ever loaded from a query.
+sqlite_flags=(-O2 -fno-strict-aliasing -DSQLITE_ENABLE_COLUMN_METADATA -DSQLITE_THREADSAFE=1
+  -DSQLITE_MAX_VARIABLE_NUMBER=250000 -DSQLITE_OMIT_LOAD_EXTENSION)
+
+prefix=$(realpath -m "${1:-build/windows-deps/prefix}")
+work=$(dirname "$prefix")/src
+stamp=$prefix/versions.txt
+wanted="mdbtools $mdbtools_version (no GLib, no iconv); sqlite3 $sqlite_version (${sqlite_flags[*]})"
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ] && [ -f "$prefix/lib/libmdb.a" ] \
+  && [ -f "$prefix/lib/libsqlite3.a" ]; then
+  exit 0
+fi
+
+sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+packages=(g++-mingw-w64-x86-64-posix dpkg-dev autoconf automake libtool tcl pkg-config)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+# apt-get source needs bookworm's source lines.
+if ! grep -rqs '^\(Types: \)\?deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm bookworm-updates' \
+    'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+    $sudo tee /etc/apt/sources.list.d/orvessa-deb-src.sources >/dev/null
+  $sudo apt-get update -qq
+fi
+
+rm -rf "$work" "$prefix"
+mkdir -p "$work" "$prefix/include" "$prefix/lib"
+cd "$work"
+
+# SQLite: the amalgamation, made from the full source tree on this machine
+# (tclsh does it), then compiled for Windows.
+apt-get source -qq "sqlite3=$sqlite_version" >/dev/null
+sqlite_dir=$(find . -maxdepth 1 -type d -name 'sqlite3-*' | head -1)
+(cd "$sqlite_dir" && ./configure -q >/dev/null && make -s sqlite3.c >/dev/null)
+$host-gcc-posix "${sqlite_flags[@]}" -c "$sqlite_dir/sqlite3.c" -o sqlite3.o
+$host-ar rcs "$prefix/lib/libsqlite3.a" sqlite3.o
+cp "$sqlite_dir/sqlite3.h" "$sqlite_dir/sqlite3ext.h" "$prefix/include/"
+
+# libmdb: the library alone, none of mdbtools' programs.
+if ! apt-get source -qq "mdbtools=$mdbtools_version" >/dev/null 2>&1; then
+  if [ -z "${ORVESSA_MDBTOOLS_SOURCE:-}" ]; then
+    echo "apt-get source mdbtools=$mdbtools_version failed; set ORVESSA_MDBTOOLS_SOURCE to a tarball" \
+      "of mdbtools ${mdbtools_version%%+*} and run again" >&2
+    exit 1
+  fi
+  tar xf "$ORVESSA_MDBTOOLS_SOURCE"
+fi
+mdb_dir=$(find . -maxdepth 1 -type d -name 'mdbtools-*' | head -1)
+(
+  cd "$mdb_dir"
+  [ -x configure ] || autoreconf -fi >/dev/null 2>&1
+  ./configure -q --host=$host CC=$host-gcc-posix --prefix="$prefix" --enable-static --disable-shared \
+    --disable-glib --disable-iconv --disable-man >/dev/null
+  make -s -C src/libmdb >/dev/null
+  make -s -C src/libmdb install >/dev/null
+  make -s -C include install >/dev/null
+)
+# The data layer includes <glib.h> before mdbtools.h, as a GLib build wants;
+# here the stand-in answers for it.
+printf '%s\n' '#pragma once' '#include <mdbfakeglib.h>' >"$prefix/include/glib.h"
+rm -f "$prefix"/lib/*.la
+
+echo "$wanted" >"$stamp"
+echo "Built into $prefix: $wanted"
