@@ -84,10 +84,12 @@ mdb_dir=$(find . -maxdepth 1 -type d -name 'mdbtools-*' | head -1)
   make -s -C src/libmdb >/dev/null
   make -s -C src/libmdb install >/dev/null
   make -s -C include install >/dev/null
+  install -D -m 644 libmdb.pc "$prefix/lib/pkgconfig/libmdb.pc"
 )
 # The data layer includes <glib.h> before mdbtools.h, as a GLib build wants;
-# here the stand-in answers for it.
-printf '%s\n' '#pragma once' '#include <mdbfakeglib.h>' >"$prefix/include/glib.h"
+# here the stand-in answers for it, with C linkage (it declares none itself).
+printf '%s\n' '#pragma once' '#ifdef __cplusplus' 'extern "C" {' '#endif' '#include <mdbfakeglib.h>' \
+  '#ifdef __cplusplus' '}' '#endif' >"$prefix/include/glib.h"
 rm -f "$prefix"/lib/*.la
 
 echo "$wanted" >"$stamp"
