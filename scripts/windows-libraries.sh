@@ -6,9 +6,9 @@
 # holds both at the versions below.
 #
 # libmdb is built without GLib (mdbtools' own small stand-in, mdbfakeglib.h)
-# and without iconv: its text conversion then goes through the C runtime's
-# _wcstombs_l with a UTF-8 locale. The data layer decodes the entries' text
-# itself, so this only touches the names libmdb reads from the catalogue.
+# and with our own iconv, windows/iconv/, over Windows' code page conversions:
+# without iconv libmdb converts through a UTF-8 locale of the C runtime, which
+# MinGW's msvcrt does not have, and GNU libiconv is not packaged for MinGW.
 #
 # Where the Debian mirror lacks mdbtools' source, ORVESSA_MDBTOOLS_SOURCE may
 # name a tarball of the upstream release of the same version instead.
@@ -25,9 +25,10 @@ sqlite_flags=(-O2 -fno-strict-aliasing -DSQLITE_ENABLE_COLUMN_METADATA -DSQLITE_
   -DSQLITE_MAX_VARIABLE_NUMBER=250000 -DSQLITE_OMIT_LOAD_EXTENSION)
 
 prefix=$(realpath -m "${1:-build/windows-deps/prefix}")
+source_root=$PWD
 work=$(dirname "$prefix")/src
 stamp=$prefix/versions.txt
-wanted="mdbtools $mdbtools_version (no GLib, no iconv); sqlite3 $sqlite_version (${sqlite_flags[*]})"
+wanted="mdbtools $mdbtools_version (no GLib, windows/iconv); sqlite3 $sqlite_version (${sqlite_flags[*]})"
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ] && [ -f "$prefix/lib/libmdb.a" ] \
   && [ -f "$prefix/lib/libsqlite3.a" ]; then
   exit 0
@@ -66,7 +67,14 @@ $host-gcc-posix "${sqlite_flags[@]}" -c "$sqlite_dir/sqlite3.c" -o sqlite3.o
 $host-ar rcs "$prefix/lib/libsqlite3.a" sqlite3.o
 cp "$sqlite_dir/sqlite3.h" "$sqlite_dir/sqlite3ext.h" "$prefix/include/"
 
-# libmdb: the library alone, none of mdbtools' programs.
+# iconv for libmdb, of our own.
+$host-gcc-posix -std=c11 -O2 -c "$source_root/windows/iconv/iconv.c" -o iconv.o
+$host-ar rcs "$prefix/lib/libiconv.a" iconv.o
+cp "$source_root/windows/iconv/iconv.h" "$prefix/include/"
+
+# libmdb: the library alone, none of mdbtools' programs. Its configure links
+# its iconv check with libtool's -no-undefined, which gcc refuses: the answer
+# is given instead.
 if ! apt-get source -qq "mdbtools=$mdbtools_version" >/dev/null 2>&1; then
   if [ -z "${ORVESSA_MDBTOOLS_SOURCE:-}" ]; then
     echo "apt-get source mdbtools=$mdbtools_version failed; set ORVESSA_MDBTOOLS_SOURCE to a tarball" \
@@ -80,11 +88,13 @@ mdb_dir=$(find . -maxdepth 1 -type d -name 'mdbtools-*' | head -1)
   cd "$mdb_dir"
   [ -x configure ] || autoreconf -fi >/dev/null 2>&1
   ./configure -q --host=$host CC=$host-gcc-posix --prefix="$prefix" --enable-static --disable-shared \
-    --disable-glib --disable-iconv --disable-man >/dev/null
+    --disable-glib --disable-man --with-libiconv-prefix="$prefix" \
+    am_cv_func_iconv=yes am_cv_lib_iconv=yes CPPFLAGS="-I$prefix/include" >/dev/null
+  grep -q '^#define MDBTOOLS_H_HAVE_ICONV_H 1' include/mdbtools.h
   make -s -C src/libmdb >/dev/null
   make -s -C src/libmdb install >/dev/null
   make -s -C include install >/dev/null
-  install -D -m 644 libmdb.pc "$prefix/lib/pkgconfig/libmdb.pc"
+  sed 's/^Libs: .*/& -liconv/' libmdb.pc | install -D -m 644 /dev/stdin "$prefix/lib/pkgconfig/libmdb.pc"
 )
 # The data layer includes <glib.h> before mdbtools.h, as a GLib build wants;
 # here the stand-in answers for it, with C linkage (it declares none itself).

@@ -2,9 +2,10 @@
 // The working database file: the folder it lives in, its connection string,
 // its deletion, and the hold a running copy has on it.
 //
-// The folder is the Windows folder on Windows and the user's private runtime
-// folder elsewhere: never a folder that other users can write, where a planted
-// link or file would redirect or replace what the program writes and reads.
+// The folder is the user's own local application data folder on Windows and
+// the user's private runtime folder elsewhere: never a folder that other users
+// can write, where a planted link or file would redirect or replace what the
+// program writes and reads.
 
 #include <QString>
 
@@ -67,10 +68,6 @@ public:
 
 private:
     void release();
-#ifdef _WIN32
-    void *handle_ = nullptr;
-#else
     int fd_ = -1;
     QByteArray name_; // the path it was claimed at, for removing it
-#endif
 };
