@@ -51,7 +51,11 @@ bash scripts/windows-libraries.sh "$deps/prefix"
 cmake --build build/release --target orvessa-pictures -j "$(nproc)"
 
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$(nproc)"
+if [ "$command" = test ]; then
+  cmake --build --preset windows -j "$(nproc)"
+else
+  cmake --build --preset windows -j "$(nproc)" --target orvessa orvessa-edition
+fi
 
 dist=build/windows/dist
 rm -rf "$dist"
@@ -63,6 +67,18 @@ cp -r build/windows/app/images "$dist/"
 
 case $command in
 build) ;;
+test)
+  # A Wine prefix of this run's own; its server stays up between the tests
+  # rather than starting afresh for each of them.
+  run=$(mktemp -d)
+  export WINEPREFIX=$run/wine
+  trap 'wineserver -k 2>/dev/null || true; rm -rf "$run"' EXIT
+  mkdir -p "$WINEPREFIX"
+  wineserver -p
+  scripts/wine-run.sh cmd /c exit </dev/null >/dev/null 2>&1
+  ctest --preset windows -j "$(nproc)"
+  bash tests/windows/wine-end-to-end.sh "$dist" build/windows/wine-main-window.png
+  ;;
 *)
   echo "usage: scripts/windows.sh [test]" >&2
   exit 2

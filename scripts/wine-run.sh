@@ -15,6 +15,5 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe,mscoree,mshtml=}
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   wine wineboot -i >/dev/null 2>&1
-  wineserver -w
 fi
 exec env LC_ALL="${ORVESSA_WINE_LOCALE:-zh_CN.UTF-8}" wine "$@"
