@@ -36,17 +36,9 @@ if [ -f "$stamp" ] && grep -qxF "options $options" "$stamp" \
   exit 0
 fi
 
+source scripts/install-missing.sh
+install_missing g++-mingw-w64-x86-64-posix dpkg-dev autoconf automake libtool tcl pkg-config perl make
 sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-packages=(g++-mingw-w64-x86-64-posix dpkg-dev autoconf automake libtool tcl pkg-config perl make)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
 
 # apt-get source needs bookworm's source lines.
 if ! grep -rqs '^\(Types: \)\?deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then

@@ -14,16 +14,8 @@ deps=build/windows-deps
 
 packages=(g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools cmake imagemagick wine wine64 xvfb xauth
   x11-utils)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+source scripts/install-missing.sh
+install_missing "${packages[@]}"
 
 if [ ! -f "$deps/qt/prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
   archive=${ORVESSA_QT_WINDOWS_ARCHIVE:-../shared/toolchains/qt6-mingw-static.tar.xz}
