@@ -1,53 +1,17 @@
 #include "PicturePane.h"
 
+#include "PictureDecoding.h"
 #include "orvessa/app/ScreenScale.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
-#include <QMovie>
 #include <QPainter>
-
-#include <optional>
-
-namespace {
-
-// Larger than any picture of an edition by far; a file beyond it is not read
-// into memory at all.
-constexpr qint64 MaxPictureFileBytes = 64 * 1024 * 1024;
-
-bool IsShownFormat(const QByteArray &format)
-{
-    return format == "jpeg" || format == "gif" || format == "png";
-}
-
-// The whole file, or nothing when it holds more than the limit. The size the
-// file reports only sizes the buffer: some files (those of /proc) report 0 and
-// read on without end.
-std::optional<QByteArray> ReadWhole(QFile &file)
-{
-    QByteArray bytes;
-    bytes.reserve(int(qBound<qint64>(0, file.size(), MaxPictureFileBytes) + 1));
-    char chunk[64 * 1024];
-    for (;;) {
-        const qint64 n = file.read(chunk, qMin<qint64>(sizeof chunk, MaxPictureFileBytes + 1 - bytes.size()));
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            return bytes;
-        bytes.append(chunk, n);
-        if (bytes.size() > MaxPictureFileBytes)
-            return std::nullopt;
-    }
-}
-
-} // namespace
 
 PicturePane::PicturePane(QWidget *parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    nextFrame_.setSingleShot(true);
+    connect(&nextFrame_, &QTimer::timeout, this, &PicturePane::showNextFrame);
 }
 
 PicturePane::~PicturePane() = default;
@@ -68,52 +32,38 @@ bool PicturePane::Navigate(const QString &path)
 
 bool PicturePane::readPicture(const QString &path)
 {
-    // Only a regular file: opening a pipe or a device could block the window.
-    if (!QFileInfo(path).isFile())
+    const std::optional<QByteArray> bytes = ReadPictureFile(path);
+    if (!bytes)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxPictureFileBytes)
+    std::optional<DecodedPicture> picture = DecodePicture(*bytes);
+    if (!picture)
         return false;
-    std::optional<QByteArray> read = ReadWhole(file);
-    if (!read)
-        return false;
-    QByteArray bytes = *std::move(read);
-
-    QBuffer probe(&bytes);
-    probe.open(QIODevice::ReadOnly);
-    QImageReader reader(&probe);
-    if (!IsShownFormat(reader.format()))
-        return false;
-    const bool animated = reader.supportsAnimation() && reader.imageCount() != 1;
-    QImage first = reader.read();
-    if (first.isNull())
-        return false;
-
-    if (movie_) {
-        movie_.reset();
-        movieDevice_.close();
-    }
-    still_ = first;
-    movieBytes_.clear();
-    if (animated) {
-        movieBytes_ = std::move(bytes);
-        movieDevice_.setBuffer(&movieBytes_);
-        movieDevice_.open(QIODevice::ReadOnly);
-        movie_ = std::make_unique<QMovie>(&movieDevice_);
-        connect(movie_.get(), &QMovie::frameChanged, this, [this] { update(); });
-        movie_->start();
-    }
+    nextFrame_.stop();
+    frames_ = std::move(picture->frames);
+    loopsLeft_ = picture->loopCount;
+    frame_ = 0;
+    scaled_.assign(frames_.size(), QImage());
+    if (isAnimated())
+        nextFrame_.start(frames_[0].delayMs);
     return true;
+}
+
+void PicturePane::showNextFrame()
+{
+    if (frame_ + 1 == frames_.size()) {
+        if (loopsLeft_ == 0)
+            return;
+        if (loopsLeft_ > 0)
+            --loopsLeft_;
+    }
+    frame_ = (frame_ + 1) % frames_.size();
+    nextFrame_.start(frames_[frame_].delayMs);
+    update();
 }
 
 QImage PicturePane::currentFrame() const
 {
-    if (movie_) {
-        QImage frame = movie_->currentImage();
-        if (!frame.isNull())
-            return frame;
-    }
-    return still_;
+    return frames_.empty() ? QImage() : frames_[frame_].image;
 }
 
 QRect PicturePane::pictureRect() const
@@ -129,13 +79,51 @@ QRect PicturePane::pictureRect() const
                  shown.width(), shown.height());
 }
 
+// Each frame is scaled once for the size it is shown at, not at every paint:
+// a large animated picture would otherwise be smooth-scaled from its full
+// size at every frame.
+const QImage &PicturePane::shownFrame(QSize pixels)
+{
+    const QImage &full = frames_[frame_].image;
+    if (full.size() == pixels)
+        return full;
+    QImage &scaled = scaled_[frame_];
+    if (scaled.size() != pixels)
+        scaled = full.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return scaled;
+}
+
 void PicturePane::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Base));
-    const QImage frame = currentFrame();
-    if (frame.isNull())
+    drawPicture(painter);
+    if (hasFocus())
+        drawFocusRing(painter);
+}
+
+void PicturePane::drawPicture(QPainter &painter)
+{
+    if (frames_.empty())
+        return;
+    const QRect shown = pictureRect();
+    const qreal scale = devicePixelRatioF();
+    const QSize pixels(qRound(shown.width() * scale), qRound(shown.height() * scale));
+    if (pixels.isEmpty())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(pictureRect(), frame);
+    painter.drawImage(shown, shownFrame(pixels));
+}
+
+// The pane takes the focus after every opened entry, so a keyboard user must
+// see it there: the same two-pixel border in the selection colour that the
+// skin gives the edits with the focus, drawn over the picture's edge.
+void PicturePane::drawFocusRing(QPainter &painter)
+{
+    constexpr int width = 2;
+    const QRect outer = rect();
+    const QRegion ring = QRegion(outer).subtracted(outer.adjusted(width, width, -width, -width));
+    painter.setClipRegion(ring);
+    painter.fillRect(outer, palette().color(QPalette::Highlight));
+    painter.setClipping(false);
 }

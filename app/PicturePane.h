@@ -6,15 +6,16 @@
 // On a screen scaled above 100 % it reads the picture's twice-size sibling
 // where there is one and shows it at the picture's own size, sharp.
 
-#include <QBuffer>
-#include <QByteArray>
+#include "PictureDecoding.h"
+
 #include <QImage>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
-#include <memory>
+#include <vector>
 
-class QMovie;
+class QPainter;
 
 class PicturePane : public QWidget {
     Q_OBJECT
@@ -30,7 +31,7 @@ public:
 
     // The path last shown; empty while the pane has shown nothing.
     QString location() const { return location_; }
-    bool isAnimated() const { return movie_ != nullptr; }
+    bool isAnimated() const { return frames_.size() > 1; }
     // The frame on show, as decoded: twice the picture's size when read from
     // the twice-size file.
     QImage currentFrame() const;
@@ -43,14 +44,20 @@ protected:
 
 private:
     bool readPicture(const QString &file);
+    void showNextFrame();
+    // The frame on show at `pixels`, the device pixels it is drawn on.
+    const QImage &shownFrame(QSize pixels);
+    void drawPicture(QPainter &painter);
+    void drawFocusRing(QPainter &painter);
 
     QString location_;
-    QImage still_;
     // 2 for a frame read from the twice-size file, else 1.
     int frameScale_ = 1;
-    // An animated picture plays from its own copy of the file's bytes, so it
-    // goes on moving whatever later happens to the file.
-    QByteArray movieBytes_;
-    QBuffer movieDevice_;
-    std::unique_ptr<QMovie> movie_;
+    // Every frame decoded once, from the picture's own bytes, so that an
+    // animation goes on whatever later happens to its file.
+    std::vector<PictureFrame> frames_;
+    std::size_t frame_ = 0;
+    std::vector<QImage> scaled_; // frames_[i] at the size last shown, or null
+    int loopsLeft_ = -1;         // -1: for ever
+    QTimer nextFrame_;
 };

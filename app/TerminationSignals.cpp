@@ -16,6 +16,19 @@ int pipeEnds[2] = {-1, -1};
 volatile std::sig_atomic_t receivedSignal = 0;
 
 #ifndef _WIN32
+constexpr int ClosingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Started under nohup or as a shell's background job, the program finds
+// SIGHUP or SIGINT ignored, and so it keeps them, as the one who started it
+// asked. SIGTERM always closes it.
+bool InheritedAsIgnored(int signal)
+{
+    struct sigaction current {};
+    return signal != SIGTERM && ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+#endif
+
+#ifndef _WIN32
 extern "C" void NoteSignal(int)
 {
     receivedSignal = 1;
@@ -30,6 +43,7 @@ TerminationSignals::TerminationSignals(std::function<void()> close)
     : close_(std::move(close))
 {
 #ifndef _WIN32
+    sigemptyset(&handled_);
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
@@ -43,8 +57,11 @@ TerminationSignals::TerminationSignals(std::function<void()> close)
     action.sa_handler = NoteSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(signal, &action, nullptr);
+    for (const int signal : ClosingSignals)
+        if (!InheritedAsIgnored(signal)) {
+            ::sigaction(signal, &action, nullptr);
+            sigaddset(&handled_, signal);
+        }
 #endif
 }
 
@@ -55,8 +72,9 @@ TerminationSignals::~TerminationSignals()
         return;
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(signal, &action, nullptr);
+    for (const int signal : ClosingSignals)
+        if (sigismember(&handled_, signal) == 1)
+            ::sigaction(signal, &action, nullptr);
     delete notifier_;
     for (int &end : pipeEnds)
         ::close(std::exchange(end, -1));

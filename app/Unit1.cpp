@@ -206,9 +206,13 @@ void TForm1::FormCreate()
         StartupMark("list query, grid filled");
     } catch (const WorkingFileInUse &) {
         // Another copy runs: its window comes forward instead of this one.
+        // One that holds the file but does not answer (stopped, hung) is
+        // said to be so, and this copy ends all the same: a second window
+        // could only be empty.
+        anotherCopyRuns_ = true;
         handedOver_ = AskRunningCopyToShow(source_.workingFolder());
         if (!handedOver_)
-            ShowMessage(QStringLiteral("程序发生未知错误,请联系客服！"));
+            ShowMessage(QStringLiteral("程序已经在运行，但没有响应。"));
     } catch (...) {
         ShowMessage(QStringLiteral("程序发生未知错误,请联系客服！"));
     }

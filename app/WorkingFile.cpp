@@ -166,9 +166,47 @@ void WorkingFile::release()
 
 #else
 
+namespace {
+
+// The private folder this run made for itself, removed at exit once the
+// working file and the socket have gone from it.
+QByteArray madeAtStart;
+
+void RemoveMadeFolderAtExit()
+{
+    if (!madeAtStart.isEmpty())
+        ::rmdir(madeAtStart.constData());
+}
+
+// Qt gives no runtime folder when the one it falls back on is refused: planted
+// at $TMPDIR/runtime-NAME by another user, shared by users without a name,
+// open to others. A folder of this run's own stands in, under a name no one
+// can have taken before and used only once it is seen to be this user's alone.
+// A copy started later makes its own, so it cannot hand over to this one.
+QString MakePrivateFolder()
+{
+    QByteArray name = QFile::encodeName(QDir::tempPath()) + "/orvessa-" + QByteArray::number(::geteuid()) + "-XXXXXX";
+    if (!::mkdtemp(name.data()))
+        return {};
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()
+        || (status.st_mode & 07777) != S_IRWXU)
+        return {}; // replaced since: whatever stands there now is not this run's
+    madeAtStart = name;
+    std::atexit(RemoveMadeFolderAtExit);
+    return QFile::decodeName(name);
+}
+
+} // namespace
+
 QString WorkingDatabaseFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Decided once: every step of the run must find its file in one folder.
+    static const QString folder = [] {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        return runtime.isEmpty() ? MakePrivateFolder() : runtime;
+    }();
+    return folder;
 }
 
 namespace {

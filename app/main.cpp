@@ -2,11 +2,14 @@
 // main window and the message loop, and the end of the run in its order.
 
 #include "orvessa/app/Application.h"
+#include "orvessa/app/DescriptorLimit.h"
 #include "orvessa/app/ScreenScale.h"
 #include "orvessa/app/StartupTrace.h"
 #include "orvessa/app/TerminationSignals.h"
 #include "orvessa/app/Unit1.h"
 #include "orvessa_settings.h"
+
+#include <csignal>
 
 #ifdef _WIN32
 #include <ole2.h>
@@ -16,6 +19,14 @@ int main(int, char *argv[])
 {
     // The program reads no command line: Qt is handed the program's name only.
     StartupMark("main");
+    if (!EnsureOpenFileLimit())
+        return 1;
+#ifndef _WIN32
+    // Past a file-size limit the working file's write then fails with EFBIG,
+    // and start-up takes its failure path and removes the part written,
+    // where the signal would end the program and leave that part behind.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
 #ifdef _WIN32
@@ -40,7 +51,7 @@ int main(int, char *argv[])
         CreateForm1();
         if (termination.received())
             Form1->close(); // never shown, but closed as 退出 closes it
-        else if (!Form1->handedOver()) {
+        else if (!Form1->anotherCopyRuns()) {
             TraceUntilFirstPaint(*Form1);
             Form1->show();
             StartupMark("window shown");

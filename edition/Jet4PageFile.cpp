@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -74,6 +75,38 @@ mode_t CurrentUmask()
     return mask;
 }
 
+// What stands at the target now, or nullopt when nothing does. Anything but a
+// regular file is refused: renaming over it would replace a device, a pipe,
+// a socket or a link (never its target) with the database.
+std::optional<struct stat> ReplaceableTarget(const std::filesystem::path &target)
+{
+    struct stat status {};
+    if (::lstat(target.c_str(), &status) != 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw std::runtime_error(target.string() + ": cannot look at the output: " + std::strerror(errno));
+    }
+    if (S_ISLNK(status.st_mode))
+        throw std::runtime_error(target.string() + ": the output is a symbolic link; refusing to replace it");
+    if (!S_ISREG(status.st_mode))
+        throw std::runtime_error(target.string() + ": the output exists and is not a regular file");
+    return status;
+}
+
+// The new file takes the place of the old one, so it takes its owner where
+// the tool may give it, and never more access than the old one allowed.
+void TakeOwnerAndMode(int fd, const std::optional<struct stat> &replaced)
+{
+    if (!replaced) {
+        ::fchmod(fd, 0666 & ~CurrentUmask());
+        return;
+    }
+    // Where the tool may not give the file away, the group alone.
+    static_cast<void>(::fchown(fd, replaced->st_uid, replaced->st_gid) == 0
+                      || ::fchown(fd, static_cast<uid_t>(-1), replaced->st_gid) == 0);
+    ::fchmod(fd, replaced->st_mode & 0777);
+}
+
 } // namespace
 
 void RemoveTemporaryFileOnInterrupt()
@@ -88,6 +121,7 @@ void RemoveTemporaryFileOnInterrupt()
 PageFile::PageFile(std::filesystem::path target)
     : target_(std::move(target))
 {
+    const std::optional<struct stat> replaced = ReplaceableTarget(target_);
     // A name of its own, made by mkostemp with O_EXCL: a link or file planted
     // at any name beside the target is neither followed nor overwritten.
     std::string name = target_.native() + ".part-XXXXXX";
@@ -102,8 +136,8 @@ PageFile::PageFile(std::filesystem::path target)
         Fail("cannot create");
     }
     temporary_ = name;
-    // mkostemp makes the file for the owner alone; the database is an ordinary output.
-    ::fchmod(fd_, 0666 & ~CurrentUmask());
+    // mkostemp makes the file for the owner alone; a new database is an ordinary output.
+    TakeOwnerAndMode(fd_, replaced);
 }
 
 PageFile::~PageFile()
@@ -146,6 +180,8 @@ void PageFile::Commit()
     fd_ = -1;
     if (::close(fd) != 0)
         Fail("cannot finish writing");
+    // Again just before, for whatever has been put there while the tool wrote.
+    ReplaceableTarget(target_);
     if (::rename(temporary_.c_str(), target_.c_str()) != 0)
         throw std::runtime_error(target_.string() + ": cannot put the database in place: " + std::strerror(errno));
     committed_ = true;

@@ -11,7 +11,9 @@
 #include "orvessa/edition/Jet4PageFile.h"
 #include "orvessa_settings.h"
 
+#include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -54,6 +56,11 @@ int UsageError(const std::string &what)
     return 2;
 }
 
+bool IsContentKey(const std::string &key)
+{
+    return key.size() == 3 && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 int Check(const std::filesystem::path &source, const CheckOptions &options)
 {
     const CheckReport report = CheckEditionSource(source, options);
@@ -74,6 +81,9 @@ int Check(const std::filesystem::path &source, const CheckOptions &options)
 int main(int argc, char **argv)
 {
     jet4::RemoveTemporaryFileOnInterrupt();
+    // Past a file-size limit a write then fails with EFBIG and the temporary
+    // file goes with the error, where the signal would end the tool and leave it.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2)
         return UsageError("no command");
     const std::string command = argv[1];
@@ -105,6 +115,8 @@ int main(int argc, char **argv)
             if (++i == argc)
                 return UsageError("--key needs a value");
             options.key = argv[i];
+            if (!IsContentKey(options.key))
+                return UsageError("--key must be three ASCII digits, not '" + options.key + "'");
         } else if (std::strcmp(argv[i], "--raw-content") == 0 && command == "build") {
             options.rawContent = true;
         } else if (argv[i][0] == '-' && argv[i][1] == '-') {

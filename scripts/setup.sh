@@ -23,6 +23,7 @@ packages=(
   # Installing and packaging, and the checks of both.
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian libxml2-utils
   man-db x11-utils
+  devscripts  # hardening-check, on the packaged executables
   # Reading what the X server holds, in the tests of several running copies.
   libxcb1-dev
 )

@@ -1,23 +1,34 @@
-// The program itself, as several copies of it and the desktop see it: copies
-// started together, a second start while one runs, the signals that end a
-// run and a lost X server. Each run has a runtime folder and a home of its
-// own; the X server tests start their own Xvfb.
+// The program itself, as several copies of it, other users and the desktop
+// see it: copies started together, a second start while one runs, another
+// user at its socket, a refused runtime folder, resource limits, the signals
+// that end a run and a lost X server. Each run has a runtime folder and a
+// home of its own; the X server tests start their own Xvfb. The tests of
+// another user run as root only (CI's case) and are skipped otherwise.
 
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/inotify.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -32,17 +43,24 @@ using Clock = std::chrono::steady_clock;
 // A runtime folder (mode 0700) and home of the test's own.
 class RunFolder {
 public:
-    RunFolder()
+    // `inner`: the folder is one of that name (mode 0700) inside the new one.
+    explicit RunFolder(const std::string &inner = {})
     {
         std::string pattern = (fs::temp_directory_path() / "orvessa-run-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        outer_ = path_ = ::mkdtemp(pattern.data());
+        if (!inner.empty() && ::mkdir((path_ / inner).c_str(), 0700) == 0)
+            path_ /= inner;
     }
-    ~RunFolder() { fs::remove_all(path_); }
+    ~RunFolder() { fs::remove_all(outer_); }
     const fs::path &path() const { return path_; }
+    // The new folder itself: a home of ordinary depth, whatever the runtime
+    // folder's (fontconfig leaks what it cannot place under a long home).
+    const fs::path &home() const { return outer_; }
     fs::path workingFile() const { return path_ / "_.dll"; }
     fs::path socket() const { return path_ / "orvessa-window.socket"; }
 
 private:
+    fs::path outer_;
     fs::path path_;
 };
 
@@ -50,17 +68,21 @@ struct Program {
     pid_t pid = -1;
 };
 
-// Runs the program with its own runtime folder; `display` empty: offscreen.
-// With `gate` (a pipe), the child waits until every write end of it is
-// closed, so that several copies start at the same instant.
-Program Start(const RunFolder &folder, const std::string &display = {}, const int *gate = nullptr)
+// Runs the program with `environment` (and a plain PATH), its standard error
+// into a file in `logFolder`. With `gate` (a pipe), the child waits until
+// every write end of it is closed, so that several copies start at the same
+// instant. `prepare` runs in the child just before the program: limits,
+// signal dispositions.
+Program StartWith(std::vector<std::string> environment, const fs::path &logFolder, const int *gate = nullptr,
+                  const std::function<void()> &prepare = {})
 {
-    const std::string runtime = "XDG_RUNTIME_DIR=" + folder.path().string();
-    const std::string home = "HOME=" + folder.path().string();
-    const std::string platform = display.empty() ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=xcb";
-    const std::string displayVariable = "DISPLAY=" + display;
+    environment.emplace_back("PATH=/usr/bin:/bin");
+    std::vector<char *> envp;
+    for (std::string &variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     const std::string log =
-        (folder.path() / ("stderr-" + std::to_string(Clock::now().time_since_epoch().count()))).string();
+        (logFolder / ("stderr-" + std::to_string(Clock::now().time_since_epoch().count()))).string();
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (gate) {
@@ -69,19 +91,28 @@ Program Start(const RunFolder &folder, const std::string &display = {}, const in
             while (::read(gate[0], &byte, 1) > 0) {
             }
         }
-        const int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        // Only the three standard descriptors are handed on, as a shell does.
+        const int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         ::dup2(err, 2);
-        const int null = ::open("/dev/null", O_RDWR);
+        const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
         ::dup2(null, 0);
         ::dup2(null, 1);
+        if (prepare)
+            prepare();
         char *const argv[] = {const_cast<char *>(ORVESSA_PROGRAM), nullptr};
-        char *const envp[] = {const_cast<char *>(runtime.c_str()),      const_cast<char *>(home.c_str()),
-                              const_cast<char *>(platform.c_str()),     const_cast<char *>(displayVariable.c_str()),
-                              const_cast<char *>("PATH=/usr/bin:/bin"), nullptr};
-        ::execve(ORVESSA_PROGRAM, argv, envp);
+        ::execve(ORVESSA_PROGRAM, argv, envp.data());
         ::_exit(127);
     }
     return {pid};
+}
+
+// Runs the program with its own runtime folder; `display` empty: offscreen.
+Program Start(const RunFolder &folder, const std::string &display = {}, const int *gate = nullptr,
+              const std::function<void()> &prepare = {})
+{
+    return StartWith({"XDG_RUNTIME_DIR=" + folder.path().string(), "HOME=" + folder.home().string(),
+                      display.empty() ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=xcb", "DISPLAY=" + display},
+                     folder.path(), gate, prepare);
 }
 
 // The exit status once the process ends within `limit`; nullopt while it runs.
@@ -109,21 +140,33 @@ void Stop(Program &program)
     }
 }
 
+// Only to the program while it runs: a pid of -1 would reach every process.
+void Signal(const Program &program, int signal)
+{
+    if (program.pid > 0)
+        ::kill(program.pid, signal);
+}
+
 bool ExitedNormally(int status)
 {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Up when it listens for later copies, which it does once its file is written.
-bool WaitUntilUp(const RunFolder &folder, std::chrono::milliseconds limit = 20s)
+bool WaitForPath(const fs::path &path, std::chrono::milliseconds limit = 20s)
 {
     const auto end = Clock::now() + limit;
-    while (!fs::exists(folder.socket()))
+    while (!fs::exists(path))
         if (Clock::now() > end)
             return false;
         else
             std::this_thread::sleep_for(5ms);
     return true;
+}
+
+// Up when it listens for later copies, which it does once its file is written.
+bool WaitUntilUp(const RunFolder &folder)
+{
+    return WaitForPath(folder.socket());
 }
 
 // The process holds the working file open, and it is the file at the path:
@@ -150,6 +193,34 @@ std::string Errors(const RunFolder &folder)
             all += std::string(std::istreambuf_iterator<char>(in), {});
         }
     return all;
+}
+
+// The program ends normally within `limit`; a failed test leaves it ended.
+::testing::AssertionResult EndsNormallyWithin(Program &program, std::chrono::milliseconds limit)
+{
+    const auto status = WaitFor(program, limit);
+    Stop(program);
+    if (!status)
+        return ::testing::AssertionFailure() << "still running after " << limit.count() << " ms";
+    if (!ExitedNormally(*status))
+        return ::testing::AssertionFailure() << "ended with status " << *status;
+    return ::testing::AssertionSuccess();
+}
+
+// `signal` (SIGTERM unless named), as a session's end sends it: the program
+// ends normally within 20 s.
+::testing::AssertionResult EndsNormallyOn(Program &program, int signal = SIGTERM)
+{
+    Signal(program, signal);
+    return EndsNormallyWithin(program, 20s) << " (" << sigabbrev_np(signal) << ")";
+}
+
+// A second start on `folder` while a copy runs there: it hands over and ends
+// normally, showing nothing.
+::testing::AssertionResult SecondStartHandsOver(const RunFolder &folder)
+{
+    Program second = Start(folder);
+    return EndsNormallyWithin(second, 10s) << " (the second copy)\n" << Errors(folder);
 }
 
 // Two copies started at the same instant, fifty times: one runs with its
@@ -179,9 +250,7 @@ TEST(RunningCopies, startedTogether_oneRunsTheOtherHandsOver)
         if (copies[runner].pid > 0) {
             EXPECT_TRUE(WaitUntilUp(folder));
             EXPECT_TRUE(HoldsTheFileAtThePath(copies[runner].pid, folder.workingFile()));
-            ::kill(copies[runner].pid, SIGTERM);
-            const auto status = WaitFor(copies[runner], 20s);
-            EXPECT_TRUE(status && ExitedNormally(*status));
+            EXPECT_TRUE(EndsNormallyOn(copies[runner]));
         }
         EXPECT_FALSE(fs::exists(folder.workingFile()));
         EXPECT_FALSE(fs::exists(folder.socket()));
@@ -202,11 +271,7 @@ TEST_P(TerminationSignal, closesAsTheCloseButtonDoes)
     Program program = Start(folder);
     ASSERT_TRUE(WaitUntilUp(folder)) << Errors(folder);
     ASSERT_TRUE(fs::exists(folder.workingFile()));
-    ::kill(program.pid, GetParam());
-    const auto status = WaitFor(program, 20s);
-    Stop(program);
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(ExitedNormally(*status)) << *status;
+    EXPECT_TRUE(EndsNormallyOn(program, GetParam()));
     EXPECT_FALSE(fs::exists(folder.workingFile()));
     EXPECT_FALSE(fs::exists(folder.socket()));
 }
@@ -214,10 +279,275 @@ TEST_P(TerminationSignal, closesAsTheCloseButtonDoes)
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const auto &info) { return std::string(sigabbrev_np(info.param)); });
 
-// A private X server, on a display it picks itself.
-class X11Server {
+// Started with SIGHUP and SIGINT ignored (nohup, a shell's background job),
+// it keeps them ignored; SIGTERM still closes it.
+TEST(InheritedSignals, ignoredHangupAndInterrupt_stayIgnored)
+{
+    RunFolder folder;
+    Program program = Start(folder, {}, nullptr, [] {
+        ::signal(SIGHUP, SIG_IGN);
+        ::signal(SIGINT, SIG_IGN);
+    });
+    ASSERT_TRUE(WaitUntilUp(folder)) << Errors(folder);
+    Signal(program, SIGHUP);
+    Signal(program, SIGINT);
+    EXPECT_FALSE(WaitFor(program, 500ms)) << "ended by an ignored signal";
+    EXPECT_TRUE(EndsNormallyOn(program));
+    EXPECT_FALSE(fs::exists(folder.workingFile()));
+}
+
+// The program started under the limit `resource` at `soft` (and `hard`).
+Program StartUnderLimit(const RunFolder &folder, decltype(RLIMIT_NOFILE) resource, rlim_t soft, rlim_t hard)
+{
+    return Start(folder, {}, nullptr, [=] {
+        const rlimit limit{soft, hard};
+        ::setrlimit(resource, &limit);
+    });
+}
+
+// Under a file-size limit smaller than the working file, the write fails:
+// the program stays with its start-up message and leaves no part of the file.
+TEST(ResourceLimits, fileSizeLimit_startUpFailsAndNoPartialFileStays)
+{
+    RunFolder folder;
+    Program program = StartUnderLimit(folder, RLIMIT_FSIZE, 100000, 100000);
+    const auto ended = WaitFor(program, 3s);
+    EXPECT_FALSE(ended) << "ended with status " << *ended << "\n" << Errors(folder);
+    EXPECT_FALSE(fs::exists(folder.workingFile()));
+    EXPECT_TRUE(EndsNormallyOn(program));
+}
+
+// An open-file limit below what Qt needs to start, where the hard limit is
+// higher: the program raises its own and runs.
+TEST(ResourceLimits, fewOpenFiles_raisedWhereTheHardLimitAllows)
+{
+    rlimit own{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &own), 0);
+    if (own.rlim_max != RLIM_INFINITY && own.rlim_max < 256)
+        GTEST_SKIP() << "the test's own hard limit is too low";
+    RunFolder folder;
+    Program program = StartUnderLimit(folder, RLIMIT_NOFILE, 10, own.rlim_max);
+    EXPECT_TRUE(WaitUntilUp(folder)) << Errors(folder);
+    std::this_thread::sleep_for(300ms); // where Qt and GLib, short of descriptors, would abort
+    EXPECT_TRUE(EndsNormallyOn(program)) << Errors(folder);
+}
+
+// Where the hard limit is too low as well, the program says so and ends
+// before Qt starts, with nothing written.
+TEST(ResourceLimits, fewOpenFiles_saidAndEndedWhereTheHardLimitIsLow)
+{
+    RunFolder folder;
+    Program program = StartUnderLimit(folder, RLIMIT_NOFILE, 10, 10);
+    const auto status = WaitFor(program, 20s);
+    Stop(program);
+    ASSERT_TRUE(status) << "still running\n" << Errors(folder);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
+    EXPECT_NE(Errors(folder).find("ulimit -n"), std::string::npos) << Errors(folder);
+    EXPECT_FALSE(fs::exists(folder.workingFile()));
+}
+
+// What stands at Qt's fallback runtime folder, $TMPDIR/runtime-NAME, before
+// the program starts without XDG_RUNTIME_DIR: each makes Qt refuse it.
+struct PlantedRuntimeFolder {
+    const char *name;
+    bool needsRoot; // to give a folder to another user
+    std::function<void(const fs::path &planted, const fs::path &beside)> plant;
+};
+
+void PrintTo(const PlantedRuntimeFolder &planted, std::ostream *out)
+{
+    *out << planted.name;
+}
+
+class RefusedRuntimeFolder : public ::testing::TestWithParam<PlantedRuntimeFolder> {};
+
+// The program starts all the same, in a private folder of its own in $TMPDIR,
+// writes nothing into the refused one, and leaves no folder behind.
+TEST_P(RefusedRuntimeFolder, startsInAPrivateFolderOfItsOwn)
+{
+    if (GetParam().needsRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder to another user";
+    RunFolder temporary;
+    const passwd *user = ::getpwuid(::geteuid());
+    const fs::path planted = temporary.path() / ("runtime-" + std::string(user ? user->pw_name : ""));
+    GetParam().plant(planted, temporary.path() / "elsewhere");
+    Program program = StartWith(
+        {"TMPDIR=" + temporary.path().string(), "HOME=" + temporary.path().string(), "QT_QPA_PLATFORM=offscreen"},
+        temporary.path());
+    fs::path own;
+    for (const auto end = Clock::now() + 20s; own.empty() && Clock::now() < end; std::this_thread::sleep_for(10ms))
+        for (const auto &entry : fs::directory_iterator(temporary.path()))
+            if (entry.path().filename().string().starts_with("orvessa-")
+                && fs::exists(entry.path() / "orvessa-window.socket"))
+                own = entry.path();
+    if (own.empty())
+        Stop(program);
+    ASSERT_FALSE(own.empty()) << "not up in a folder of its own\n" << Errors(temporary);
+    struct stat status {};
+    ASSERT_EQ(::lstat(own.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_uid, ::geteuid());
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+    EXPECT_TRUE(HoldsTheFileAtThePath(program.pid, own / "_.dll"));
+
+    EXPECT_TRUE(EndsNormallyOn(program));
+    EXPECT_FALSE(fs::exists(own)) << "the private folder outlived the run";
+    EXPECT_TRUE(fs::is_empty(planted)) << "written into the refused folder";
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(RuntimeFolder, RefusedRuntimeFolder, ::testing::Values(
+    PlantedRuntimeFolder{"anotherUsers", true, [](const fs::path &planted, const fs::path &) {
+        fs::create_directory(planted);
+        fs::permissions(planted, fs::perms::owner_all);
+        ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0); // nobody
+    }},
+    PlantedRuntimeFolder{"openToOthers", false, [](const fs::path &planted, const fs::path &) {
+        fs::create_directory(planted);
+        fs::permissions(planted, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                 | fs::perms::others_read | fs::perms::others_exec);
+    }},
+    PlantedRuntimeFolder{"aLink", false, [](const fs::path &planted, const fs::path &beside) {
+        fs::create_directory(beside);
+        fs::permissions(beside, fs::perms::owner_all);
+        fs::create_directory_symlink(beside, planted);
+    }}),
+    [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
+
+// Connections to the socket that never send, many more than the program has
+// descriptors for: each is dropped in time, the socket stays, and a second
+// start still hands over and ends.
+TEST(SingleCopySocket, silentConnections_areDropped_andTheSocketStays)
+{
+    RunFolder folder;
+    Program program = StartUnderLimit(folder, RLIMIT_NOFILE, 128, 128);
+    ASSERT_TRUE(WaitUntilUp(folder)) << Errors(folder);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, folder.socket().c_str(), sizeof address.sun_path - 1);
+    std::vector<int> silent;
+    for (int i = 0; i < 300; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+            silent.push_back(fd);
+        else
+            ::close(fd);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_GT(silent.size(), 100u);
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_TRUE(fs::exists(folder.socket()));
+    std::size_t dropped = 0;
+    for (const int fd : silent) {
+        char byte;
+        dropped += ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+        ::close(fd);
+    }
+    EXPECT_EQ(dropped, silent.size());
+    EXPECT_TRUE(SecondStartHandsOver(folder));
+    EXPECT_TRUE(EndsNormallyOn(program));
+}
+
+// A runtime folder whose path is too long for a socket address: the copies
+// meet on an abstract socket instead, and the second hands over.
+TEST(SingleCopySocket, folderTooDeepForASocket_secondStartStillHandsOver)
+{
+    RunFolder folder(std::string(100, 'd'));
+    ASSERT_GT(folder.socket().string().size(), sizeof(sockaddr_un::sun_path));
+    Program first = Start(folder);
+    ASSERT_TRUE(WaitForPath(folder.workingFile())) << Errors(folder);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(SecondStartHandsOver(folder));
+    EXPECT_TRUE(EndsNormallyOn(first));
+    EXPECT_FALSE(fs::exists(folder.workingFile()));
+}
+
+// The abstract socket `pid` listens on, by its name; empty when none.
+std::string AbstractSocketOf(pid_t pid)
+{
+    std::vector<std::string> inodes;
+    for (const auto &entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+        std::error_code error;
+        const std::string target = fs::read_symlink(entry.path(), error).string();
+        if (target.starts_with("socket:["))
+            inodes.push_back(target.substr(8, target.size() - 9));
+    }
+    std::ifstream table("/proc/net/unix");
+    std::string line;
+    std::getline(table, line); // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, references, protocol, flags, type, state, inode, path;
+        fields >> slot >> references >> protocol >> flags >> type >> state >> inode >> path;
+        const bool listening = flags == "00010000";
+        if (listening && path.starts_with('@') && std::ranges::find(inodes, inode) != inodes.end())
+            return path.substr(1);
+    }
+    return {};
+}
+
+// The address of the abstract socket `name`: a leading NUL, then the name.
+struct AbstractAddress {
+    explicit AbstractAddress(const std::string &name)
+        : length(socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size()))
+    {
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, name.data(), std::min(name.size(), sizeof address.sun_path - 1));
+    }
+    const sockaddr *get() const { return reinterpret_cast<const sockaddr *>(&address); }
+    sockaddr_un address{};
+    socklen_t length;
+};
+
+// A listening socket at the abstract `name`; -1 when it cannot be made.
+int ListenAbstract(const std::string &name)
+{
+    const AbstractAddress address(name);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::bind(fd, address.get(), address.length) != 0 || ::listen(fd, 16) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int ConnectAbstract(const std::string &name)
+{
+    const AbstractAddress address(name);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::connect(fd, address.get(), address.length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// What `fd` gives within `limit`, up to its end or `most` bytes.
+std::string ReadFor(int fd, std::chrono::milliseconds limit, std::size_t most = std::string::npos)
+{
+    std::string got;
+    const auto end = Clock::now() + limit;
+    while (got.size() < most) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        pollfd ready{fd, POLLIN, 0};
+        if (left <= 0 || ::poll(&ready, 1, int(left)) <= 0)
+            break;
+        char buffer[256];
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, most - got.size()));
+        if (n <= 0)
+            break;
+        got.append(buffer, std::size_t(n));
+    }
+    return got;
+}
+
+// A child process running `body`, which reports through the descriptor it
+// is given. Waited for when it goes: one that does not end of itself is
+// ended with end().
+class Child {
 public:
-    X11Server()
+    explicit Child(const std::function<void(int report)> &body)
     {
         int ends[2];
         if (::pipe(ends) != 0)
@@ -225,43 +555,202 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(ends[0]);
+            body(ends[1]);
+            ::_exit(0);
+        }
+        ::close(ends[1]);
+        report_ = ends[0];
+    }
+    ~Child()
+    {
+        ::close(report_);
+        end(0);
+    }
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+
+    std::string read(std::chrono::milliseconds limit, std::size_t most = std::string::npos)
+    {
+        return pid_ > 0 ? ReadFor(report_, limit, most) : std::string();
+    }
+    // Sends `signal` (none: 0), then waits for the child to end.
+    void end(int signal)
+    {
+        if (pid_ <= 0)
+            return;
+        if (signal != 0)
+            ::kill(pid_, signal);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int report_ = -1;
+};
+
+// A child that has become the user `uid` (the test keeps its own) before it
+// runs `body`. A peer that hangs up is one of the outcomes it reports, so a
+// write to it must not end the child.
+Child AsUser(uid_t uid, const std::function<void(int report)> &body)
+{
+    return Child([&](int report) {
+        if (::setgid(uid) != 0 || ::setuid(uid) != 0)
+            ::_exit(1);
+        ::signal(SIGPIPE, SIG_IGN);
+        body(report);
+    });
+}
+
+void Report(int fd, const std::string &text)
+{
+    [[maybe_unused]] const auto written = ::write(fd, text.data(), text.size());
+}
+
+constexpr uid_t Nobody = 65534;
+
+// The request as a later copy sends it, from the user `uid`: the answer, or
+// "refused" when the socket ends without one.
+std::string AskToShowAs(uid_t uid, const std::string &socketName)
+{
+    Child asking = AsUser(uid, [&](int report) {
+        const int fd = ConnectAbstract(socketName);
+        if (fd < 0)
+            return;
+        const std::string answer = ::write(fd, "show\n", 5) == 5 ? ReadFor(fd, 5s) : std::string();
+        Report(report, answer.empty() ? "refused" : answer);
+    });
+    return asking.read(10s);
+}
+
+// The socket is made in place: no temporary folder beside it, which a kill
+// during start-up would leave behind, is ever created in the runtime folder.
+TEST(SingleCopySocket, startUp_createsNothingHiddenInTheFolder)
+{
+    RunFolder folder;
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.path().c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    Program program = Start(folder);
+    EXPECT_TRUE(WaitUntilUp(folder)) << Errors(folder);
+    EXPECT_TRUE(EndsNormallyOn(program));
+
+    std::vector<std::string> hidden;
+    alignas(inotify_event) char events[64 * 1024];
+    for (ssize_t size; (size = ::read(watch, events, sizeof events)) > 0;)
+        for (const char *at = events; at < events + size;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            if (event->len > 0 && event->name[0] == '.')
+                hidden.emplace_back(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    EXPECT_TRUE(hidden.empty()) << "created " << hidden.front();
+}
+
+// The abstract name the program listens at in `folder`, learnt from a run of
+// its own there; empty when it does not listen at one.
+std::string AbstractSocketNameIn(const RunFolder &folder)
+{
+    Program program = Start(folder);
+    std::string name;
+    if (WaitForPath(folder.workingFile()))
+        for (const auto end = Clock::now() + 10s; name.empty() && Clock::now() < end; std::this_thread::sleep_for(10ms))
+            name = AbstractSocketOf(program.pid);
+    EXPECT_TRUE(EndsNormallyOn(program));
+    return name;
+}
+
+// The abstract socket, unlike a socket in the private folder, anyone may
+// reach: it answers its own user and drops another's request unanswered.
+TEST(SingleCopySocket, abstractSocket_answersOnlyItsOwnUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can ask as another user";
+    RunFolder folder(std::string(100, 'd'));
+    Program program = Start(folder);
+    ASSERT_TRUE(WaitForPath(folder.workingFile())) << Errors(folder);
+    std::string name;
+    for (const auto end = Clock::now() + 10s; name.empty() && Clock::now() < end; std::this_thread::sleep_for(10ms))
+        name = AbstractSocketOf(program.pid);
+    if (name.empty())
+        Stop(program);
+    ASSERT_FALSE(name.empty()) << "no abstract socket\n" << Errors(folder);
+
+    EXPECT_EQ(AskToShowAs(::geteuid(), name), "shown\n");
+    EXPECT_EQ(AskToShowAs(Nobody, name), "refused");
+    EXPECT_TRUE(EndsNormallyOn(program));
+}
+
+// Another user listens at the abstract socket's name before the program
+// starts there: a second start does not take its word, and never sends it
+// the request.
+TEST(SingleCopySocket, anotherUsersListener_isNeverAsked)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can listen as another user";
+    RunFolder folder(std::string(100, 'd'));
+    const std::string name = AbstractSocketNameIn(folder);
+    ASSERT_FALSE(name.empty()) << "no abstract socket\n" << Errors(folder);
+
+    // For 3 s it reports "L" once listening, then "C" for each connection
+    // and whatever that sends, which it answers as the program would.
+    Child impostor = AsUser(Nobody, [&](int report) {
+        const int listening = ListenAbstract(name);
+        if (listening < 0)
+            return;
+        Report(report, "L");
+        for (const auto end = Clock::now() + 3s; Clock::now() < end;) {
+            pollfd ready{listening, POLLIN, 0};
+            if (::poll(&ready, 1, 50) <= 0)
+                continue;
+            const int request = ::accept(listening, nullptr, nullptr);
+            const std::string got = ReadFor(request, 300ms);
+            Report(report, "C" + got);
+            if (!got.empty())
+                Report(request, "shown\n");
+            ::close(request);
+        }
+    });
+    ASSERT_EQ(impostor.read(5s, 1), "L") << "could not listen in the program's place";
+
+    Program first = Start(folder);
+    ASSERT_TRUE(WaitForPath(folder.workingFile())) << Errors(folder);
+    Program second = Start(folder);
+    const std::string heard = impostor.read(6s);
+    Stop(second); // it says the running copy does not answer, and waits for that to be read
+    EXPECT_TRUE(EndsNormallyOn(first));
+    EXPECT_NE(heard.find('C'), std::string::npos) << "the second start never came to the listener";
+    EXPECT_EQ(heard.find_first_not_of('C'), std::string::npos) << "it sent its request: " << heard;
+}
+
+// A private X server, on a display it picks itself.
+class X11Server {
+public:
+    X11Server()
+        : xvfb_([](int report) {
             const int null = ::open("/dev/null", O_RDWR);
             ::dup2(null, 0);
             ::dup2(null, 1);
             ::dup2(null, 2);
-            const std::string fd = std::to_string(ends[1]);
+            const std::string fd = std::to_string(report);
             ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                      nullptr);
             ::_exit(127);
-        }
-        ::close(ends[1]);
-        char number[32] = {};
-        std::size_t got = 0;
-        while (got < sizeof number - 1) {
-            const ssize_t n = ::read(ends[0], number + got, sizeof number - 1 - got);
-            if (n <= 0 || std::string(number, got + n).find('\n') != std::string::npos) {
-                got += n > 0 ? std::size_t(n) : 0;
-                break;
-            }
-            got += std::size_t(n);
-        }
-        ::close(ends[0]);
-        if (got > 0)
-            display_ = ":" + std::string(number, got - 1);
+        })
+    {
+        std::string number;
+        for (std::string got; !number.ends_with('\n') && !(got = xvfb_.read(20s, 1)).empty();)
+            number += got;
+        if (number.ends_with('\n'))
+            display_ = ":" + number.substr(0, number.size() - 1);
     }
     ~X11Server() { stop(); }
-    void stop()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
+    void stop() { xvfb_.end(SIGTERM); }
     const std::string &display() const { return display_; }
 
 private:
-    pid_t pid_ = -1;
+    Child xvfb_;
     std::string display_;
 };
 
@@ -407,10 +896,7 @@ TEST_F(OnX11, secondStart_raisesTheRunningWindowAndShowsNone)
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_TRUE(HoldsTheFileAtThePath(first.pid, folder.workingFile()));
 
-    ::kill(first.pid, SIGTERM);
-    const auto firstStatus = WaitFor(first, 20s);
-    Stop(first);
-    EXPECT_TRUE(firstStatus && ExitedNormally(*firstStatus));
+    EXPECT_TRUE(EndsNormallyOn(first));
     EXPECT_FALSE(fs::exists(folder.workingFile()));
 }
 

@@ -19,6 +19,8 @@ int main(int argc, char **argv)
     CreateForm1(FixtureSource(QStringLiteral("synth375"), folder));
     if (Form1->handedOver()) {
         std::printf("handed over\n");
+    } else if (Form1->anotherCopyRuns()) {
+        std::printf("ended: another copy runs\n");
     } else {
         const QString panel = Form1->findChild<StatusBar *>(QStringLiteral("StatusBar1"))->panelText(0);
         std::printf("panel 0: %s\n", panel.toUtf8().constData());

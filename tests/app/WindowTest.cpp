@@ -515,8 +515,9 @@ private slots:
     }
 
     // A copy that holds the file but does not answer (here the test itself):
-    // after two seconds of asking the second copy shows the start-up message.
-    void secondCopy_whenNoRunningCopyAnswers_showsTheStartUpMessage()
+    // after two seconds of asking the second copy says so and ends, with no
+    // window of its own.
+    void secondCopy_whenTheRunningCopyDoesNotAnswer_saysSoAndEnds()
     {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("_.dll"));
@@ -530,7 +531,8 @@ private slots:
         QVERIFY2(clock.elapsed() >= 2000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(second.exitCode(), 0);
         const QStringList lines = QString::fromUtf8(second.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines, (QStringList{QStringLiteral("message: ") + StartUpFailure, QStringLiteral("panel 0: ")}));
+        QCOMPARE(lines, (QStringList{QStringLiteral("message: 程序已经在运行，但没有响应。"),
+                                     QStringLiteral("ended: another copy runs")}));
         QCOMPARE(Read(path), FixtureBytes(QStringLiteral("small")));
     }
 

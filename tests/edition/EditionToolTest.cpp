@@ -17,6 +17,13 @@
 #include <iterator>
 
 #include <csignal>
+#include <cstring>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,6 +270,85 @@ TEST_F(EditionTool, build_linkPlantedBesideTheTarget_isNeverWrittenThrough)
     }
 }
 
+// Whatever stands at OUT and is not a regular file stays as it was, and
+// nothing else appears beside it.
+TEST_F(EditionTool, build_outputNotARegularFile_isRefusedNamingIt_andLeftAsItWas)
+{
+    WriteText(source, std::string(Header) + "1\t合谷\t\t\t\n");
+    const auto victim = folder / "victim";
+    WriteText(victim, "keep me");
+    const std::vector<std::pair<const char *, std::function<bool(const std::filesystem::path &)>>> cases{
+        {"fifo", [](const auto &at) { return mkfifo(at.c_str(), 0644) == 0; }},
+        {"folder", [](const auto &at) { return std::filesystem::create_directory(at); }},
+        {"socket",
+         [](const auto &at) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, at.c_str(), sizeof address.sun_path - 1);
+             const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+             const bool bound = bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+             close(fd);
+             return bound;
+         }},
+        {"link to a file", [&](const auto &at) { return symlink(victim.c_str(), at.c_str()) == 0; }},
+        {"link to nothing", [](const auto &at) { return symlink("nowhere", at.c_str()) == 0; }},
+        {"character device",
+         [](const auto &at) { return geteuid() == 0 && mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
+    };
+    for (const auto &[what, make] : cases) {
+        SCOPED_TRACE(what);
+        const auto target = folder / (std::string("out-") + what);
+        if (!make(target)) {
+            ASSERT_STREQ(what, "character device") << "cannot make the case";
+            continue; // mknod needs root
+        }
+        struct stat before {};
+        ASSERT_EQ(lstat(target.c_str(), &before), 0);
+        const auto entries = std::distance(std::filesystem::directory_iterator(folder.path()), {});
+
+        const auto run = RunTool("build " + peers::Quoted(source) + " " + peers::Quoted(target));
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(target.string()), std::string::npos) << run.output;
+        struct stat after {};
+        ASSERT_EQ(lstat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), entries);
+        EXPECT_EQ(ReadBytes(victim), "keep me");
+    }
+}
+
+// The database replaces an existing file with that file's access and, where
+// the tool may give it, its owner; a new file gets what the umask allows.
+TEST_F(EditionTool, build_overAnExistingFile_keepsItsModeAndOwner)
+{
+    WriteText(source, std::string(Header) + "1\t合谷\t\t\t\n");
+    const bool root = geteuid() == 0;
+    for (const mode_t mode : {0600, 0640, 0444, 0604}) {
+        SCOPED_TRACE(mode);
+        WriteText(out, "old");
+        ASSERT_EQ(chmod(out.c_str(), mode), 0);
+        if (root)
+            ASSERT_EQ(chown(out.c_str(), 4321, 4322), 0);
+        const auto run = RunTool("build " + peers::Quoted(source) + " " + peers::Quoted(out));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        struct stat status {};
+        ASSERT_EQ(stat(out.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode);
+        EXPECT_EQ(status.st_uid, root ? 4321u : geteuid());
+        EXPECT_EQ(status.st_gid, root ? 4322u : getegid());
+        EXPECT_NE(ReadBytes(out), "old");
+        std::filesystem::remove(out);
+    }
+    const mode_t mask = umask(027);
+    const auto run = RunTool("build " + peers::Quoted(source) + " " + peers::Quoted(out));
+    umask(mask);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    struct stat status {};
+    ASSERT_EQ(stat(out.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
 // Interrupted while it writes, the tool leaves neither the target nor a
 // temporary file behind.
 TEST_F(EditionTool, synth_interruptedBySigintOrSigterm_leavesNoFile)
@@ -287,6 +373,34 @@ TEST_F(EditionTool, synth_interruptedBySigintOrSigterm_leavesNoFile)
     }
 }
 
+// Under a file-size limit the write fails: an error, and no file left.
+TEST_F(EditionTool, synth_pastTheFileSizeLimit_failsAndLeavesNoFile)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t tool = fork();
+    ASSERT_GE(tool, 0);
+    if (tool == 0) {
+        const rlimit limit{100000, 100000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        dup2(pipeEnds[1], STDERR_FILENO);
+        execl(ORVESSA_EDITION_TOOL, ORVESSA_EDITION_TOOL, "synth", "2000", out.c_str(), nullptr);
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    std::string output;
+    char chunk[512];
+    for (ssize_t n; (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        output.append(chunk, std::size_t(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(tool, &status, 0), tool);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(output.find(out.string()), std::string::npos) << output;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 0);
+}
+
 TEST_F(EditionTool, synth_countOutOfRange_namesTheArgument_andWritesNothing)
 {
     for (const char *count : {"99999999999999999999999", "18446744073709551616", "-1"}) {
@@ -309,7 +423,9 @@ TEST_F(EditionTool, build_endlessLine_isAnErrorNamingFileAndLine)
 
 TEST_F(EditionTool, commandLineMistakes_showUsage)
 {
-    for (const char *arguments : {"", "make a b", "build onlyone", "build --key", "synth many x", "build --frob a b"}) {
+    for (const char *arguments :
+         {"", "make a b", "build onlyone", "build --key", "synth many x", "build --frob a b", "build --key '' a b",
+          "build --key abc a b", "build --key 1234 a b", "synth --key 12 3 x", "build --key ' 12' a b"}) {
         SCOPED_TRACE(arguments);
         const auto run = RunTool(arguments);
         EXPECT_EQ(run.exitCode, 2);

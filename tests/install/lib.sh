@@ -21,6 +21,17 @@ finish() {
   exit 0
 }
 
+# each_package PACKAGE_DIR VERSION CHECK: runs "CHECK PACKAGE DEB" for both
+# packages, as CPack names their files; a missing file fails.
+each_package() {
+  local packages=$1 version=$2 check=$3 arch package deb
+  arch=$(dpkg --print-architecture)
+  for package in orvessa orvessa-edition; do
+    deb=$packages/${package}_${version}_$arch.deb
+    if [ -f "$deb" ]; then "$check" "$package" "$deb"; else fail "no package $deb"; fi
+  done
+}
+
 # A scratch folder of this run, removed at exit.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

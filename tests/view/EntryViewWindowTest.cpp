@@ -9,7 +9,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QHeaderView>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
+
+#include <functional>
 
 namespace {
 
@@ -35,6 +40,32 @@ QString Shown(QString plain)
 enum SmallRow { HeGu, ZuSanLi, NeiGuan, BaiHui, GuanYuan, YinTang };
 
 const QString ClipboardBefore = QStringLiteral("已在剪切板上的文字");
+
+// A line of /proc/self/status, in kB.
+qint64 ProcessMemoryKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    for (QByteArray line; !(line = status.readLine()).isEmpty();)
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// How long an event waits in the queue and is handled, from being posted to
+// the end of `handle`.
+qint64 HandlingMs(const std::function<void()> &handle)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 handled = -1;
+    QMetaObject::invokeMethod(
+        qApp, [&] { handle(), handled = clock.elapsed(); }, Qt::QueuedConnection);
+    for (QDeadlineTimer deadline(10000); handled < 0 && !deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return handled < 0 ? clock.elapsed() : handled;
+}
 
 } // namespace
 
@@ -135,6 +166,39 @@ private slots:
         clickCell(window, NeiGuan, 1);
         clickCell(window, BaiHui, 4);
         QCOMPARE(pane(window)->location(), image("PC6.jpg"));
+    }
+
+    // A picture that would decode past the bounds counts as none: the pane
+    // keeps what it showed, clicks and keys are handled at once, and memory
+    // stays near the window's ordinary size.
+    void hugeAnimatedPicture_isNotShown_andTheWindowStaysResponsive()
+    {
+        StartedWindow window(QStringLiteral("small"));
+        showActive(window);
+        clickCell(window, HeGu, 1);
+        const QString huge = image("missing.gif");
+        WriteFile(huge, TwoFrameGif({5000, 5000}, 0));
+        const auto removeHuge = qScopeGuard([&] { QFile::remove(huge); });
+        QTest::qWait(100);
+        const qint64 ordinaryKb = ProcessMemoryKb("VmRSS:");
+        QFile peak(QStringLiteral("/proc/self/clear_refs"));
+        QVERIFY(peak.open(QIODevice::WriteOnly) && peak.write("5") == 1); // the peak starts again from here
+        peak.close();
+
+        clickCell(window, YinTang, 1);
+        QCOMPARE(pane(window)->location(), image("LI4.jpg"));
+        QVERIFY(!pane(window)->isAnimated());
+        QTest::qWait(300);
+        for (int round = 0; round < 3; ++round) {
+            const qint64 click = HandlingMs([&] { clickCell(window, round % 2 ? YinTang : ZuSanLi, 1); });
+            QVERIFY2(click < 100, qPrintable(QString::number(click) + " ms for a click"));
+            QTest::qWait(100);
+            const qint64 key = HandlingMs([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); });
+            QVERIFY2(key < 100, qPrintable(QString::number(key) + " ms for a key"));
+            QTest::qWait(100);
+        }
+        const qint64 grownKb = ProcessMemoryKb("VmHWM:") - ordinaryKb;
+        QVERIFY2(grownKb < 100 * 1024, qPrintable(QString::number(grownKb) + " kB more than ordinary"));
     }
 
     void lowerCaseBrJoins_upperCaseBrStays()

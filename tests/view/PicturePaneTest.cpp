@@ -2,17 +2,25 @@
 // down (never up) and centring, keeping the last picture, and files that
 // cannot be shown leaving the pane as it was.
 
+#include "PictureDecoding.h"
 #include "PicturePane.h"
 #include "TestPictures.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -81,6 +89,37 @@ private slots:
         QVERIFY(seen.contains(qRgb(0, 0, 255)));
     }
 
+    void navigate_animationWithinTheBounds_moves()
+    {
+        PicturePane pane;
+        pane.resize(PaneSize);
+        QVERIFY(pane.Navigate(file("large.gif", TwoFrameGif({2000, 2000}, 5))));
+        QVERIFY(pane.isAnimated());
+        QCOMPARE(pane.currentFrame().size(), QSize(2000, 2000));
+    }
+
+    // As browsers do: a delay under 20 ms counts as 100 ms.
+    void decode_frameDelays_shortOnesShownFor100ms_data()
+    {
+        QTest::addColumn<int>("hundredths");
+        QTest::addColumn<int>("shownMs");
+        QTest::newRow("none") << 0 << 100;
+        QTest::newRow("10 ms") << 1 << 100;
+        QTest::newRow("20 ms") << 2 << 20;
+        QTest::newRow("50 ms") << 5 << 50;
+    }
+
+    void decode_frameDelays_shortOnesShownFor100ms()
+    {
+        QFETCH(int, hundredths);
+        QFETCH(int, shownMs);
+        const std::optional<DecodedPicture> picture = DecodePicture(TwoFrameGif({8, 8}, hundredths));
+        QVERIFY(picture);
+        QCOMPARE(picture->frames.size(), std::size_t(2));
+        for (const PictureFrame &frame : picture->frames)
+            QCOMPARE(frame.delayMs, shownMs);
+    }
+
     void pictureRect_smallPicture_ownSizeCentred()
     {
         PicturePane pane;
@@ -142,6 +181,8 @@ private slots:
         QTest::newRow("PNG signature only") << file("cut.png", "\x89PNG\r\n\x1a\n");
         QTest::newRow("GIF header only") << file("cut.gif", QByteArrayLiteral("GIF89a\x08\x00\x08\x00"));
         QTest::newRow("other format") << picture("other.bmp", {10, 10}, Qt::green);
+        QTest::newRow("frame over 16 megapixels") << file("frame.gif", TwoFrameGif({4097, 4096}, 5));
+        QTest::newRow("frames over 16 megapixels together") << file("frames.gif", TwoFrameGif({3000, 3000}, 5));
         // One byte over the limit, most of it a hole: a valid picture at its start.
         QFile large(picture("large.png", {10, 10}, Qt::green));
         if (large.open(QIODevice::ReadWrite) && large.resize(64 * 1024 * 1024 + 1))
@@ -161,6 +202,45 @@ private slots:
         QCOMPARE(pane.location(), shown);
         QCOMPARE(pane.grab().toImage(), before);
     }
+
+#ifndef _WIN32
+    // A link that turns between a picture and a pipe while the pane reads it:
+    // whatever the pane finds when it opens the name, it never waits on a
+    // pipe. A watchdog feeds the pipe an end of file, should the pane wait.
+    void navigate_linkTurningIntoAPipe_neverBlocks()
+    {
+        const QByteArray pipe = QFile::encodeName(dir_.filePath("turning.fifo"));
+        QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
+        const QByteArray still = QFile::encodeName(picture("turning.png", {4, 4}, Qt::red));
+        const QByteArray link = QFile::encodeName(dir_.filePath("turning-link.png"));
+        const QByteArray next = link + ".next";
+        std::atomic<bool> done = false;
+        std::atomic<bool> blocked = false;
+        std::thread turner([&] {
+            for (int i = 0; !done; ++i) {
+                ::symlink(i % 2 ? pipe.constData() : still.constData(), next.constData());
+                ::rename(next.constData(), link.constData());
+            }
+        });
+        std::thread watchdog([&] {
+            for (QDeadlineTimer deadline(5000); !done; std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+                if (!deadline.hasExpired())
+                    continue;
+                blocked = true;
+                const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0)
+                    ::close(writer);
+            }
+        });
+        PicturePane pane;
+        for (int i = 0; i < 500; ++i)
+            pane.Navigate(QFile::decodeName(link));
+        done = true;
+        turner.join();
+        watchdog.join();
+        QVERIFY2(!blocked, "the pane waited on the pipe");
+    }
+#endif
 
     void navigate_nothingShownYet_failureLeavesThePaneEmpty()
     {

@@ -215,6 +215,34 @@ private slots:
         QCOMPARE(window.child<QPlainTextEdit>("Memo_Info")->toPlainText(), QString());
     }
 
+    // Every control that the keyboard reaches looks otherwise when it has
+    // the focus, the picture pane that an opened entry hands it to included.
+    void focus_showsOnEveryControl()
+    {
+        StartedWindow window(QStringLiteral("small"));
+        ShowActive(window);
+        TitleCell(window, HeGu)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // As after a Tab key: styles draw some focus marks only then.
+        window.form().setAttribute(Qt::WA_KeyboardFocusChange);
+        auto *pages = window.child<QTabWidget>("PageControl1");
+        QStringList unmarked;
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            for (QWidget *control : window.form().findChildren<QWidget *>()) {
+                if (!control->isVisible() || !(control->focusPolicy() & Qt::TabFocus) || control->focusProxy())
+                    continue;
+                QWidget *elsewhere =
+                    control == pages->tabBar() ? window.child<QWidget>("Button_Close") : pages->tabBar();
+                elsewhere->setFocus(Qt::TabFocusReason);
+                const QImage without = control->grab().toImage();
+                control->setFocus(Qt::TabFocusReason);
+                if (control->grab().toImage() == without)
+                    unmarked.append(control->objectName());
+            }
+        }
+        QVERIFY2(unmarked.isEmpty(), qPrintable(unmarked.join(u',')));
+    }
+
     // Ctrl+PageDown / Ctrl+PageUp from a control of a page, and the arrow
     // keys on the tabs, go through every page.
     void pages_reachableByTheKeyboard()

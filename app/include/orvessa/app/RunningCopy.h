@@ -2,13 +2,20 @@
 // One window per user. The copy that holds the working file listens on a
 // local socket beside it, in the user's private runtime folder; a copy started
 // while it runs asks it to bring its window forward and ends without showing
-// anything.
+// anything. Where the folder cannot hold the socket, the copy listens on an
+// abstract socket named from the user and the folder instead, and both ends
+// check that the other is the same user.
 
 #include <QLocalServer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <vector>
+
+class QLocalSocket;
+class QSocketNotifier;
 
 // The socket of the copy running on the working folder `folder`.
 QString RunningCopySocketPath(const QString &folder);
@@ -20,19 +27,29 @@ bool AskRunningCopyToShow(const QString &folder, int waitMs = 2000);
 class RunningCopyListener : public QObject {
 public:
     RunningCopyListener();
+    ~RunningCopyListener() override;
     // Listens on the folder's socket; each request raises and activates
     // `window`. Only the copy that holds the working file listens, so a socket
-    // file found there was left by a copy that has ended. False when the
-    // socket cannot be made (a path too long for a socket, say): the program
-    // runs on, and later copies find no one to ask.
+    // file found there was left by a copy that has ended. False when no
+    // socket can be made, neither in the folder nor in the abstract
+    // namespace: the program runs on, and later copies find no one to ask.
     bool listen(const QString &folder, QWidget *window);
     // Stops listening and removes the socket file; before the working file is
     // let go, so that the next copy to hold it finds the socket free.
     void close();
 
 private:
+    void take(QLocalSocket *request);
     void answer(QLocalSocket *request);
 
+#ifdef _WIN32
     QLocalServer server_;
+#else
+    void acceptRequests();
+
+    int listening_ = -1;
+    QSocketNotifier *notifier_ = nullptr;
+#endif
+    std::vector<QPointer<QLocalSocket>> requests_; // oldest first
     QPointer<QWidget> window_;
 };

@@ -2,11 +2,16 @@
 // SIGTERM, SIGINT and SIGHUP (the session ending, Ctrl+C, the terminal gone)
 // end the run as 退出 does: the main window closes, so its close handler runs
 // and the working file goes. The signal handler itself only writes a byte to a
-// pipe; the closing happens on the user-interface thread.
+// pipe; the closing happens on the user-interface thread. SIGINT and SIGHUP
+// found ignored at start stay ignored.
 
 #include <QObject>
 
 #include <functional>
+
+#ifndef _WIN32
+#include <csignal>
+#endif
 
 class QSocketNotifier;
 
@@ -24,4 +29,7 @@ public:
 private:
     std::function<void()> close_;
     QSocketNotifier *notifier_ = nullptr;
+#ifndef _WIN32
+    sigset_t handled_{}; // those given to the handler; not those found ignored
+#endif
 };

@@ -56,6 +56,9 @@ public:
     // Start-up found another running copy holding the working file, and that
     // copy brought its own window forward: this one is never to be shown.
     bool handedOver() const { return handedOver_; }
+    // Another running copy holds the working file, whether or not it
+    // answered: this window is never to be shown.
+    bool anotherCopyRuns() const { return anotherCopyRuns_; }
     void Button_SearchClick();
     void Button_RefreshClick();
     void Button_CopyClick();
@@ -100,6 +103,7 @@ private:
     WorkingFile workingFile_;
     RunningCopyListener runningCopy_;
     bool handedOver_ = false;
+    bool anotherCopyRuns_ = false;
     TWndMethod OldGridWnd;
 };
 

@@ -5,13 +5,16 @@
 // The folder is the user's own local application data folder on Windows and
 // the user's private runtime folder elsewhere: never a folder that other users
 // can write, where a planted link or file would redirect or replace what the
-// program writes and reads.
+// program writes and reads. Where the runtime folder is refused, a private
+// folder the run makes for itself in the temporary folder stands in, and goes
+// when the run ends.
 
 #include <QString>
 
 #include <system_error>
 
-// Empty when the platform cannot give one; writing there then fails.
+// The same folder throughout a run. Empty when none can be had; writing
+// there then fails.
 QString WorkingDatabaseFolder();
 
 // The folder, the separator, then "_.dll".

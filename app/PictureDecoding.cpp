@@ -1,0 +1,125 @@
+#include "PictureDecoding.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Larger than any picture of an edition by far; a file beyond it is not read
+// into memory at all.
+constexpr qint64 MaxPictureFileBytes = 64 * 1024 * 1024;
+
+// A frame as large as a 16-megapixel photograph, and an animation's frames
+// no more than that together: 64 MB decoded, whatever the file's size.
+constexpr qint64 MaxFramePixels = 4096 * 4096;
+constexpr qint64 MaxPicturePixels = 4096 * 4096;
+
+// Browsers show a frame whose delay is under 20 ms for 100 ms, so that an
+// animation made with no delay does not take the whole processor.
+constexpr int ShortestFrameDelayMs = 20;
+constexpr int ShortFrameShownMs = 100;
+
+bool IsShownFormat(const QByteArray &format)
+{
+    return format == "jpeg" || format == "gif" || format == "png";
+}
+
+qint64 Pixels(QSize size)
+{
+    return qint64(size.width()) * qint64(size.height());
+}
+
+// The whole file, or nothing when it holds more than the limit. The size the
+// file reports only sizes the buffer: some files (those of /proc) report 0 and
+// read on without end.
+std::optional<QByteArray> ReadWhole(QFile &file)
+{
+    QByteArray bytes;
+    bytes.reserve(int(qBound<qint64>(0, file.size(), MaxPictureFileBytes) + 1));
+    char chunk[64 * 1024];
+    for (;;) {
+        const qint64 n = file.read(chunk, qMin<qint64>(sizeof chunk, MaxPictureFileBytes + 1 - bytes.size()));
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            return bytes;
+        bytes.append(chunk, n);
+        if (bytes.size() > MaxPictureFileBytes)
+            return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<QByteArray> ReadPictureFile(const QString &path)
+{
+    QFile file;
+#ifdef _WIN32
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+#else
+    // Opened without waiting and taken only when it is a regular file: a
+    // pipe or a device put at the name (or behind a link there) could block
+    // the window's thread on open or on read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+#endif
+    if (file.size() > MaxPictureFileBytes)
+        return std::nullopt;
+    return ReadWhole(file);
+}
+
+std::optional<DecodedPicture> DecodePicture(const QByteArray &bytes)
+{
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QImageReader reader(&device);
+    if (!IsShownFormat(reader.format()))
+        return std::nullopt;
+    // Both from the header, before a pixel is decoded.
+    const QSize size = reader.size();
+    if (size.isValid() && Pixels(size) > MaxFramePixels)
+        return std::nullopt;
+    const int count = reader.supportsAnimation() ? reader.imageCount() : 1;
+    if (size.isValid() && count > 0 && Pixels(size) * count > MaxPicturePixels)
+        return std::nullopt;
+    reader.setAllocationLimit(int(MaxFramePixels * 4 / (1024 * 1024)));
+
+    DecodedPicture picture;
+    qint64 decoded = 0;
+    do {
+        QImage frame = reader.read();
+        if (frame.isNull())
+            break;
+        decoded += Pixels(frame.size());
+        if (Pixels(frame.size()) > MaxFramePixels || decoded > MaxPicturePixels)
+            return std::nullopt;
+        const int delay = reader.nextImageDelay();
+        picture.frames.push_back({std::move(frame), delay < ShortestFrameDelayMs ? ShortFrameShownMs : delay});
+    } while (reader.supportsAnimation() && reader.canRead());
+    if (picture.frames.empty())
+        return std::nullopt;
+    if (picture.frames.size() == 1)
+        picture.frames.front().delayMs = 0;
+    picture.loopCount = reader.loopCount();
+    return picture;
+}
