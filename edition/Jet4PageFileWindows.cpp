@@ -63,6 +63,19 @@ std::wstring RandomSuffix()
     return suffix;
 }
 
+// Renaming over anything but a regular file would replace a link (never its
+// target), a folder or a device with the database.
+void RefuseIrreplaceableTarget(const std::filesystem::path &target)
+{
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        throw std::runtime_error(target.string() + ": the output is a symbolic link; refusing to replace it");
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+        throw std::runtime_error(target.string() + ": the output exists and is not a regular file");
+}
+
 } // namespace
 
 void RemoveTemporaryFileOnInterrupt()
@@ -73,6 +86,7 @@ void RemoveTemporaryFileOnInterrupt()
 PageFile::PageFile(std::filesystem::path target)
     : target_(std::move(target))
 {
+    RefuseIrreplaceableTarget(target_);
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         const std::wstring name = target_.native() + L".part-" + RandomSuffix();
         const HANDLE file =
