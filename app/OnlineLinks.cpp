@@ -5,35 +5,10 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include <algorithm>
-#include <array>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
-
-struct OnlineLink {
-    const char *control; // object name of the control that opens the page
-    const char *joiner;  // text between the page address and LinkTag
-};
-
-// The three pages whose address carries a query of its own take the tag as a
-// second query parameter.
-constexpr std::array<OnlineLink, 14> Links = {{
-    {"Button_Web", "?qq="},
-    {"Button_Updata", "?qq="},
-    {"Label3", "?qq="},
-    {"Label15", "?qq="},
-    {"Button1", "&qq="},
-    {"Button2", "?qq="},
-    {"Button3", "&qq="},
-    {"Button4", "&qq="},
-    {"Button5", "?qq="},
-    {"Button6", "?qq="},
-    {"Button7", "?qq="},
-    {"Button8", "?qq="},
-    {"Button9", "?qq="},
-    {"Button10", "?qq="},
-}};
 
 const char *PageAddressOf(const QString &control)
 {
@@ -47,12 +22,13 @@ const char *PageAddressOf(const QString &control)
 
 QString LinkAddressFor(const QString &control, const QString &version)
 {
-    const auto link =
-        std::ranges::find_if(Links, [&](const OnlineLink &entry) { return control == QLatin1String(entry.control); });
     const char *page = PageAddressOf(control);
-    if (link == Links.end() || !page)
+    if (!page)
         throw std::invalid_argument("no online link for control " + control.toStdString());
-    return QString::fromUtf8(page) + QLatin1String(link->joiner) + QLatin1String(LinkTag) + version;
+    // A page whose address carries a query of its own takes the tag as a
+    // second query parameter.
+    const char *joiner = std::strchr(page, '?') ? "&qq=" : "?qq=";
+    return QString::fromUtf8(page) + QLatin1String(joiner) + QLatin1String(LinkTag) + version;
 }
 
 void OpenOnlineLink(const QString &control, const QString &version)

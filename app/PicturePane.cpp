@@ -1,7 +1,7 @@
 #include "PicturePane.h"
 
 #include "PictureDecoding.h"
-#include "orvessa/app/ScreenScale.h"
+#include "ScaledPicture.h"
 
 #include <QPainter>
 

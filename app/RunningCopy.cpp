@@ -1,5 +1,7 @@
 #include "orvessa/app/RunningCopy.h"
 
+#include "EndOfRun.h"
+
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,7 +9,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 #ifndef _WIN32
@@ -29,16 +31,6 @@ constexpr char ShownAnswer[] = "shown\n";
 // the program's descriptors.
 constexpr int RequestTimeoutMs = 2000;
 constexpr std::size_t MostHeldRequests = 8;
-
-// The socket file of this process's listener, removed when the process ends
-// without closing its window (Qt ends it with exit() when the X server goes).
-QByteArray listeningAtExit;
-
-void RemoveSocketAtExit()
-{
-    if (!listeningAtExit.isEmpty())
-        QFile::remove(QFile::decodeName(listeningAtExit));
-}
 
 } // namespace
 
@@ -155,12 +147,11 @@ bool RunningCopyListener::listen(const QString &folder, QWidget *window)
     QLocalServer::removeServer(path);
     if (!server_.listen(path))
         return false;
-    listeningAtExit = QFile::encodeName(server_.fullServerName());
+    socketFile_ = server_.fullServerName();
 #else
-    const QByteArray file = QFile::encodeName(path);
-    listening_ = ListenAt(file, false);
+    listening_ = ListenAt(QFile::encodeName(path), false);
     if (listening_ >= 0) {
-        listeningAtExit = file;
+        socketFile_ = path;
     } else {
         listening_ = ListenAt(AbstractSocketName(folder), true);
         if (listening_ < 0)
@@ -169,8 +160,8 @@ bool RunningCopyListener::listen(const QString &folder, QWidget *window)
     notifier_ = new QSocketNotifier(listening_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &RunningCopyListener::acceptRequests);
 #endif
-    static const bool registered = std::atexit(RemoveSocketAtExit) == 0;
-    Q_UNUSED(registered);
+    if (!socketFile_.isEmpty())
+        RemoveAtEndOfRun(EndOfRunStep::RemoveSocket, this, [file = socketFile_] { QFile::remove(file); });
     return true;
 }
 
@@ -185,10 +176,11 @@ void RunningCopyListener::close()
     notifier_ = nullptr;
     ::close(listening_);
     listening_ = -1;
-    if (!listeningAtExit.isEmpty())
-        QFile::remove(QFile::decodeName(listeningAtExit));
+    if (!socketFile_.isEmpty())
+        QFile::remove(socketFile_);
 #endif
-    listeningAtExit.clear();
+    socketFile_.clear();
+    NothingToRemoveAtEndOfRun(EndOfRunStep::RemoveSocket, this);
 }
 
 #ifndef _WIN32
@@ -224,15 +216,15 @@ void RunningCopyListener::acceptRequests()
 
 void RunningCopyListener::take(QLocalSocket *request)
 {
-    std::erase_if(requests_, [](const QPointer<QLocalSocket> &held) { return held.isNull(); });
+    std::erase_if(requests_, [](const HeldRequest &held) { return held.socket.isNull(); });
     if (requests_.size() >= MostHeldRequests) {
         // The oldest goes: a flood of silent connections must not keep out
         // the copy that asks.
-        requests_.front()->abort();
-        requests_.front()->deleteLater();
+        requests_.front().socket->abort();
+        requests_.front().socket->deleteLater();
         requests_.erase(requests_.begin());
     }
-    requests_.emplace_back(request);
+    requests_.push_back({request, {}});
     connect(request, &QLocalSocket::disconnected, request, &QObject::deleteLater);
     connect(request, &QLocalSocket::readyRead, this, [this, request] { answer(request); });
     QTimer::singleShot(RequestTimeoutMs, request, [request] {
@@ -245,9 +237,13 @@ void RunningCopyListener::take(QLocalSocket *request)
 void RunningCopyListener::answer(QLocalSocket *request)
 {
     // The request so far, kept with its socket until its line is whole.
-    const QByteArray received = request->property("received").toByteArray() + request->readAll();
+    const auto held = std::find_if(requests_.begin(), requests_.end(),
+                                   [request](const HeldRequest &h) { return h.socket == request; });
+    if (held == requests_.end())
+        return;
+    const QByteArray received = held->received + request->readAll();
     if (!received.contains('\n') && received.size() < int(sizeof ShowRequest)) {
-        request->setProperty("received", received);
+        held->received = received;
         return;
     }
     if (received == ShowRequest && window_) {

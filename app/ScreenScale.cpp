@@ -2,8 +2,6 @@
 
 #include "orvessa/app/Application.h"
 
-#include <QFileInfo>
-#include <QImage>
 #include <QScreen>
 
 #include <cmath>
@@ -73,26 +71,4 @@ QPoint CentredFramePosition(QSize clientSize, const QRect &available)
     const int x = available.x() + (available.width() - clientSize.width()) / 2;
     const int y = available.y() + (available.height() - frame.height()) / 2;
     return {x, std::max(y, available.y())};
-}
-
-QString PictureFileForScale(const QString &path, qreal scale)
-{
-    if (scale <= 1)
-        return path;
-    // The mark goes before the last dot of the file's name, as the picture
-    // generator writes it.
-    const qsizetype dot = path.lastIndexOf(u'.');
-    const bool named = dot > path.lastIndexOf(u'/') + 1;
-    const QString twice = named ? path.left(dot) + QStringLiteral("@2x") + path.mid(dot) : path + QStringLiteral("@2x");
-    return QFileInfo(twice).isFile() ? twice : path;
-}
-
-QPixmap PixmapForScale(const QString &path, QSize logicalSize, qreal scale)
-{
-    QImage image(PictureFileForScale(path, scale));
-    const QSize device = (QSizeF(logicalSize) * scale).toSize();
-    if (image.size() != device && scale > 1)
-        image = image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    image.setDevicePixelRatio(image.size() == device ? scale : 1);
-    return QPixmap::fromImage(std::move(image));
 }

@@ -5,6 +5,7 @@
 #include "KeywordSearch.h"
 #include "MessageBox.h"
 #include "OnlineLinks.h"
+#include "ScaledPicture.h"
 #include "WindowFont.h"
 #include "orvessa/app/Application.h"
 #include "orvessa/app/ScreenScale.h"
@@ -43,6 +44,42 @@ SkinSettings WindowSkin()
             .skinControls = {MainMenu, PopupMenu, Toolbar,   Controlbar, Combo,    CheckBox,    RadioButton,
                              Progress, Scrollbar, Edit,      Button,     BitBtn,   SpeedButton, Spin,
                              Panel,    GroupBox,  StatusBar, Tab,        TrackBar, SystemMenu}};
+}
+
+// The click handlers, keyed by the control's name. Buttons report their
+// clicks; labels' clicks are seen by the window's event filter.
+// clang-format off
+const std::pair<const char *, void (TForm1::*)()> ClickHandlers[] = {
+    {"Button_Search",  &TForm1::Button_SearchClick},
+    {"Button_Refresh", &TForm1::Button_RefreshClick},
+    {"Button_Copy",    &TForm1::Button_CopyClick},
+    {"Button_Close",   &TForm1::Button_CloseClick},
+    {"Button_Web",     &TForm1::Button_WebClick},
+    {"Button_Updata",  &TForm1::Button_UpdataClick},
+    {"Label3",         &TForm1::Label3Click},
+    {"Label15",        &TForm1::Label15Click},
+    {"Button1",        &TForm1::Button1Click},
+    {"Button2",        &TForm1::Button2Click},
+    {"Button3",        &TForm1::Button3Click},
+    {"Button4",        &TForm1::Button4Click},
+    {"Button5",        &TForm1::Button5Click},
+    {"Button6",        &TForm1::Button6Click},
+    {"Button7",        &TForm1::Button7Click},
+    {"Button8",        &TForm1::Button8Click},
+    {"Button9",        &TForm1::Button9Click},
+    {"Button10",       &TForm1::Button10Click},
+};
+// clang-format on
+
+// The handler of a label's click; null for any other object.
+void (TForm1::*LabelClickHandler(const QObject *watched))()
+{
+    if (!qobject_cast<const QLabel *>(watched))
+        return nullptr;
+    for (const auto &[name, handler] : ClickHandlers)
+        if (watched->objectName() == QLatin1String(name))
+            return handler;
+    return nullptr;
 }
 
 // A label's click: the left button released over it (the press went to it too,
@@ -148,31 +185,16 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
 
     ShowDeploymentTexts();
 
-    const std::pair<QPushButton *, void (TForm1::*)()> buttons[] = {
-        {ui->Button_Search, &TForm1::Button_SearchClick},
-        {ui->Button_Refresh, &TForm1::Button_RefreshClick},
-        {ui->Button_Copy, &TForm1::Button_CopyClick},
-        {ui->Button_Web, &TForm1::Button_WebClick},
-        {ui->Button_Updata, &TForm1::Button_UpdataClick},
-        {ui->Button_Close, &TForm1::Button_CloseClick},
-        {ui->Button1, &TForm1::Button1Click},
-        {ui->Button2, &TForm1::Button2Click},
-        {ui->Button3, &TForm1::Button3Click},
-        {ui->Button4, &TForm1::Button4Click},
-        {ui->Button5, &TForm1::Button5Click},
-        {ui->Button6, &TForm1::Button6Click},
-        {ui->Button7, &TForm1::Button7Click},
-        {ui->Button8, &TForm1::Button8Click},
-        {ui->Button9, &TForm1::Button9Click},
-        {ui->Button10, &TForm1::Button10Click},
-    };
-    for (const auto &[button, handler] : buttons)
-        connect(button, &QPushButton::clicked, this, Handler(this, handler));
+    for (const auto &[name, handler] : ClickHandlers) {
+        QWidget *control = findChild<QWidget *>(QLatin1String(name));
+        if (auto *button = qobject_cast<QPushButton *>(control))
+            connect(button, &QPushButton::clicked, this, Handler(this, handler));
+        else
+            control->installEventFilter(this);
+    }
     connect(ui->DBGrid1, &QAbstractItemView::clicked, this, Handler(this, &TForm1::DBGrid1CellClick));
-    // Focus-enter and double-click of the keyword edit, clicks of the labels.
-    for (QWidget *watched : {static_cast<QWidget *>(ui->searchkeyword), static_cast<QWidget *>(ui->Label3),
-                             static_cast<QWidget *>(ui->Label15)})
-        watched->installEventFilter(this);
+    // Focus-enter and double-click of the keyword edit.
+    ui->searchkeyword->installEventFilter(this);
 
     for (QWidget *takesTab : {static_cast<QWidget *>(ui->DBGrid1), static_cast<QWidget *>(ui->Memo_Info),
                               static_cast<QWidget *>(ui->Memo1)})
@@ -437,10 +459,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         Handler(this, &TForm1::searchkeywordEnter)();
     else if (watched == ui->searchkeyword && event->type() == QEvent::MouseButtonDblClick)
         Handler(this, &TForm1::searchkeywordDblClick)();
-    else if (watched == ui->Label3 && IsClickOn(ui->Label3, event))
-        Handler(this, &TForm1::Label3Click)();
-    else if (watched == ui->Label15 && IsClickOn(ui->Label15, event))
-        Handler(this, &TForm1::Label15Click)();
+    else if (const auto handler = LabelClickHandler(watched);
+             handler && IsClickOn(static_cast<const QWidget *>(watched), event))
+        Handler(this, handler)();
     return QWidget::eventFilter(watched, event);
 }
 

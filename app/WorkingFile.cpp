@@ -1,5 +1,7 @@
 #include "orvessa/app/WorkingFile.h"
 
+#include "EndOfRun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,8 @@
 #include <io.h>
 #include <shlobj.h>
 #else
+#include "orvessa/files/PosixFile.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -168,16 +172,6 @@ void WorkingFile::release()
 
 namespace {
 
-// The private folder this run made for itself, removed at exit once the
-// working file and the socket have gone from it.
-QByteArray madeAtStart;
-
-void RemoveMadeFolderAtExit()
-{
-    if (!madeAtStart.isEmpty())
-        ::rmdir(madeAtStart.constData());
-}
-
 // Qt gives no runtime folder when the one it falls back on is refused: planted
 // at $TMPDIR/runtime-NAME by another user, shared by users without a name,
 // open to others. A folder of this run's own stands in, under a name no one
@@ -192,8 +186,7 @@ QString MakePrivateFolder()
     if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()
         || (status.st_mode & 07777) != S_IRWXU)
         return {}; // replaced since: whatever stands there now is not this run's
-    madeAtStart = name;
-    std::atexit(RemoveMadeFolderAtExit);
+    RemoveAtEndOfRun(EndOfRunStep::RemoveMadeFolder, nullptr, [name] { ::rmdir(name.constData()); });
     return QFile::decodeName(name);
 }
 
@@ -228,8 +221,8 @@ struct Descriptor {
 
 bool IsFileAt(int fd, const QByteArray &name)
 {
-    struct stat atPath {
-    }, open{};
+    struct stat atPath {};
+    struct stat open {};
     return ::lstat(name.constData(), &atPath) == 0 && ::fstat(fd, &open) == 0 && atPath.st_dev == open.st_dev
            && atPath.st_ino == open.st_ino;
 }
@@ -266,7 +259,7 @@ int TakeRegularFile(const QByteArray &name, const QString &path)
         struct stat status {};
         if (::lstat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
             return -1;
-        Descriptor file{::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+        Descriptor file{orvessa::files::openNoFollow(name.constData(), O_RDONLY | O_NONBLOCK)};
         if (file.fd < 0) {
             if (errno == ENOENT || errno == ELOOP)
                 continue;
@@ -281,25 +274,6 @@ int TakeRegularFile(const QByteArray &name, const QString &path)
         if (IsFileAt(file.fd, name))
             return file.release();
     }
-}
-
-// What a copy holds, removed when the process ends without its window
-// closing (Qt ends the process with exit() when the X server goes away).
-int heldAtExit = -1;
-QByteArray heldAtExitName;
-
-void RemoveHeldFileAtExit()
-{
-    if (heldAtExit >= 0 && IsFileAt(heldAtExit, heldAtExitName))
-        ::unlink(heldAtExitName.constData());
-}
-
-void HoldAtExit(int fd, const QByteArray &name)
-{
-    static const bool registered = std::atexit(RemoveHeldFileAtExit) == 0;
-    Q_UNUSED(registered);
-    heldAtExit = fd;
-    heldAtExitName = name;
 }
 
 } // namespace
@@ -342,14 +316,17 @@ void WorkingFile::claim(const QString &path)
         if (stale.fd >= 0 && ::unlink(name.constData()) != 0)
             ThrowErrno(errno, "cannot replace", path);
     }
-    Descriptor file{::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
+    Descriptor file{orvessa::files::openNoFollow(name.constData(), O_RDWR | O_CREAT | O_EXCL, 0600)};
     if (file.fd < 0)
         ThrowErrno(errno, "cannot create", path);
     if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0)
         throw WorkingFileInUse(path);
     fd_ = file.release();
     name_ = name;
-    HoldAtExit(fd_, name);
+    RemoveAtEndOfRun(EndOfRunStep::RemoveHeldFile, this, [fd = fd_, name] {
+        if (IsFileAt(fd, name))
+            ::unlink(name.constData());
+    });
 }
 
 bool WorkingFile::held() const
@@ -364,20 +341,14 @@ int WorkingFile::descriptor() const
 
 void WorkingFile::write(const unsigned char *data, qint64 size)
 {
-    for (qint64 done = 0; done < size;) {
-        const ssize_t n = ::write(fd_, data + done, size_t(size - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            // A full disk: the part written is of no use to anyone.
-            const int error = n < 0 ? errno : ENOSPC;
-            if (IsFileAt(fd_, name_))
-                ::unlink(name_.constData());
-            release();
-            throw std::system_error(error, std::generic_category(), "cannot write the working file");
-        }
-        done += n;
-    }
+    if (orvessa::files::writeAll(fd_, data, size_t(size)))
+        return;
+    // A full disk: the part written is of no use to anyone.
+    const int error = errno;
+    if (IsFileAt(fd_, name_))
+        ::unlink(name_.constData());
+    release();
+    throw std::system_error(error, std::generic_category(), "cannot write the working file");
 }
 
 void WorkingFile::removeFile(const QString &path)
@@ -398,8 +369,7 @@ void WorkingFile::release()
 {
     if (fd_ < 0)
         return;
-    if (heldAtExit == fd_)
-        heldAtExit = -1;
+    NothingToRemoveAtEndOfRun(EndOfRunStep::RemoveHeldFile, this);
     ::close(fd_);
     fd_ = -1;
 }

@@ -6,6 +6,8 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include "orvessa/files/PosixFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -182,18 +184,8 @@ HeldFile::~HeldFile()
 
 bool HeldFile::readAt(std::uint64_t offset, void *buffer, std::size_t size) const
 {
-    auto *at = static_cast<char *>(buffer);
-    while (size > 0) {
-        const ssize_t got = ::pread(static_cast<int>(handle_), at, size, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        at += got;
-        offset += static_cast<std::uint64_t>(got);
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
+    const ssize_t got = files::readAtMost(static_cast<int>(handle_), buffer, size, static_cast<off_t>(offset));
+    return got >= 0 && static_cast<std::size_t>(got) == size;
 }
 
 std::string HeldFile::nameForLibmdb() const

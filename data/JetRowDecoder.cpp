@@ -1,7 +1,7 @@
 #include "JetRowDecoder.h"
 
 #include "JetDamage.h"
-#include "JetText.h"
+#include "orvessa/jet4/Jet4Text.h"
 
 #include "orvessa/jet4/ByteOrder.h"
 
@@ -122,8 +122,8 @@ void JetRowDecoder::store(WorkingTable &table, std::size_t row, std::size_t colu
     if (bytes.size() < fixedWidth(jetColumn.col_type))
         throwDamaged(path_, "列“" + std::string(jetColumn.name) + "”的值太短");
     const auto storeText = [&](std::span<const unsigned char> jetText) {
-        table.setTextWritten(row, column, maxUtf8Size(jetText.size()),
-                             [&](char *out) { return jetTextToUtf8(jetText.data(), jetText.size(), out); });
+        table.setTextWritten(row, column, jet4::maxUtf8Size(jetText.size()),
+                             [&](char *out) { return jet4::jetTextToUtf8(jetText.data(), jetText.size(), out); });
     };
     switch (jetColumn.col_type) {
     case MDB_BYTE:

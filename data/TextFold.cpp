@@ -1,7 +1,7 @@
 #include "TextFold.h"
 
 #include "FoldTable.h"
-#include "Utf8.h"
+#include "orvessa/jet4/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -122,7 +122,7 @@ std::size_t foldInto(std::string_view utf8, char *out)
         if (*p >= 0xE1 && *p <= 0xEC && end - p >= 3 && isContinuation(p[1]) && isContinuation(p[2])) {
             const std::uint32_t cp = (*p & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
             if (table.folds(cp))
-                write = encodeUtf8(table.bmp[cp], write);
+                write = jet4::encodeUtf8(table.bmp[cp], write);
             else
                 write = std::copy(p, p + 3, write);
             p += 3;
@@ -136,7 +136,7 @@ std::size_t foldInto(std::string_view utf8, char *out)
             if (mapped == d.codePoint) {
                 write = std::copy(p, p + d.length, write);
             } else if (mapped != kDropped) {
-                write = encodeUtf8(mapped, write);
+                write = jet4::encodeUtf8(mapped, write);
             }
         }
         p += d.length;

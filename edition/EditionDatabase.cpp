@@ -4,7 +4,7 @@
 #include "Jet4Header.h"
 #include "Jet4Table.h"
 #include "Jet4TableDefinition.h"
-#include "Jet4Text.h"
+#include "orvessa/jet4/Jet4Text.h"
 #include "Jet4UsageMap.h"
 
 #include <vector>
@@ -24,7 +24,7 @@ Value TextOrNull(const std::optional<std::string> &utf8)
 {
     if (!utf8)
         return Null{};
-    return Utf8ToUtf16(*utf8);
+    return utf8ToUtf16(*utf8);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "orvessa/edition/EditionSource.h"
 
-#include "Jet4Text.h"
+#include "orvessa/jet4/Jet4Text.h"
 #include "SourceColumns.h"
 #include "Utf8Text.h"
 
@@ -115,7 +115,7 @@ std::optional<SourceEntry> EditionSourceReader::Next()
             }
         }
         try {
-            const auto units = jet4::Utf8ToUtf16(value).size();
+            const auto units = jet4::utf8ToUtf16(value).size();
             if ((f == Title || f == Picture) && units > EditionTextColumnCharacters)
                 Fail(line_, FieldNames[f], "longer than 50 characters (" + std::to_string(units) + ")");
         } catch (const std::invalid_argument &) {

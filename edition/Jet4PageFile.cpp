@@ -1,5 +1,7 @@
 #include "orvessa/edition/Jet4PageFile.h"
 
+#include "orvessa/files/PosixFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -161,14 +163,8 @@ void PageFile::Write(std::uint32_t page, const Page &content)
     if (page >= pageCount_)
         throw std::logic_error("write to a page that was never allocated");
     const off_t at = static_cast<off_t>(page) * static_cast<off_t>(PageSize);
-    for (std::size_t done = 0; done < content.size();) {
-        const ssize_t n = ::pwrite(fd_, content.data() + done, content.size() - done, at + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            Fail("cannot write");
-        done += static_cast<std::size_t>(n);
-    }
+    if (!orvessa::files::writeAllAt(fd_, content.data(), content.size(), at))
+        Fail("cannot write");
     highestWritten_ = std::max(highestWritten_, page + 1);
 }
 

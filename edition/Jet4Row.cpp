@@ -1,6 +1,6 @@
 #include "Jet4Row.h"
 
-#include "Jet4Text.h"
+#include "orvessa/jet4/Jet4Text.h"
 #include "orvessa/jet4/ByteOrder.h"
 
 #include <bit>
@@ -74,13 +74,13 @@ std::string VariableBytes(const ColumnSchema &c, const Value &v, LongValueStore 
             throw std::invalid_argument("column needs text");
         if (text->size() * 2 > c.storedLength)
             throw std::invalid_argument("text longer than its column allows");
-        return EncodeText(*text, c.compressedUnicode);
+        return encodeJetText(*text, c.compressedUnicode);
     }
     if (!IsLongValue(c.type))
         throw std::logic_error("no variable-length form for this column type");
     if (c.type == ColumnType::Memo && !text)
         throw std::invalid_argument("column needs text");
-    const std::string data = text ? EncodeText(*text, c.compressedUnicode) : BytesOf(v);
+    const std::string data = text ? encodeJetText(*text, c.compressedUnicode) : BytesOf(v);
     if (data.size() <= LongValueInlineMax)
         return LongValueHeader(LongValueInline | static_cast<std::uint32_t>(data.size()), 0) + data;
     return store.Place(c.number, data);

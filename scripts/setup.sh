@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   cmake g++ clang libclang-rt-dev pkg-config
+  clang-format  # the format check of the sources, part of the test command
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
   mdbtools mdbtools-dev libsqlite3-dev libssl-dev
   libgtest-dev libbenchmark-dev

@@ -1,11 +1,12 @@
 // Start-up as the user sees it, read from the X server: each program is
-// launched on a private Xvfb and timed from just before the launch to the
-// first map of its window and to the last drawing into it before a quiet
-// period, with its peak resident memory. Three programs, launched in turn
-// within every round so that all meet the same machine: the program with its
-// embedded edition, the bare window made from the same definition, and an
-// empty QWidget (the cost of Qt itself). Reported: medians over the rounds
-// and the program's figures beside the bare window's.
+// launched on a private Xvfb, as after a fresh log-in (its own new home and
+// runtime folder, no platform chosen for it), and timed from just before the
+// launch to the first map of its window and to the last drawing into it
+// before a quiet period, with its peak resident memory. Three programs,
+// launched in turn within every round so that all meet the same machine: the
+// program with its embedded edition, the bare window Qt alone makes from the
+// same definition, and an empty QWidget (the cost of Qt itself). Reported:
+// medians over the rounds and the program's figures beside the bare window's.
 
 #include "../RatioReporter.h"
 #include "WindowWatch.h"
@@ -30,7 +31,7 @@ namespace {
 
 constexpr int DefaultRounds = 20;
 // Longer than any pause between two drawings of one start-up.
-constexpr std::chrono::milliseconds QuietPeriod(500);
+constexpr std::chrono::milliseconds QuietPeriod(1500);
 // The goal: the program within these of the bare window, in the same run.
 constexpr double TimeRatioGoal = 1.15;
 constexpr double MemoryGoalMiB = 10;
@@ -47,7 +48,7 @@ std::vector<Program> ProgramsToRun(const std::string &compared)
 {
     std::vector<Program> programs{
         {"Ours", "orvessa (embedded edition)", ORVESSA_PROGRAM},
-        {"Baseline", "bare window, same definition", BARE_WINDOW_PROBE},
+        {"Baseline", "bare window, Qt classes only", BARE_WINDOW},
         {"EmptyQWidget", "empty QWidget", EMPTY_WIDGET_PROBE},
     };
     if (!compared.empty())
@@ -69,8 +70,46 @@ double Median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// The caller's environment with the X server, the platform and fresh private
-// folders of this run (the program writes its working file there).
+// Where the middle half of the values lies: the medians of the lower and the
+// upper half (each taking the middle value of an odd count).
+struct MiddleHalf {
+    double low = 0;
+    double high = 0;
+};
+
+MiddleHalf MiddleHalfOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const auto half = std::ptrdiff_t((values.size() + 1) / 2);
+    return {Median({values.begin(), values.begin() + half}), Median({values.end() - half, values.end()})};
+}
+
+// How far the program's figures over the bare window's of the same round
+// spread across the rounds.
+struct RoundRatios {
+    MiddleHalf map;
+    MiddleHalf drawn;
+};
+
+struct Measured {
+    std::vector<Medians> medians;
+    RoundRatios ratios;
+};
+
+RoundRatios RatiosOfRounds(const std::vector<double> &ours, const std::vector<double> &oursDrawn,
+                           const std::vector<double> &bare, const std::vector<double> &bareDrawn)
+{
+    std::vector<double> map, drawn;
+    for (std::size_t round = 0; round < ours.size(); ++round) {
+        map.push_back(ours[round] / bare[round]);
+        drawn.push_back(oursDrawn[round] / bareDrawn[round]);
+    }
+    return {MiddleHalfOf(map), MiddleHalfOf(drawn)};
+}
+
+// The caller's environment with the X server and the launch's fresh private
+// folders (the program writes its working file there); Qt picks the platform
+// from the display, as in a desktop session.
 std::vector<std::string> ChildEnvironment(const std::string &display, const std::string &home)
 {
     static const char *const replaced[] = {
@@ -84,7 +123,6 @@ std::vector<std::string> ChildEnvironment(const std::string &display, const std:
             environment.emplace_back(*entry);
     }
     environment.push_back("DISPLAY=" + display);
-    environment.push_back("QT_QPA_PLATFORM=xcb");
     environment.push_back("HOME=" + home);
     environment.push_back("XDG_RUNTIME_DIR=" + home + "/runtime");
     return environment;
@@ -107,12 +145,10 @@ std::string MakePrivateHome()
 // One launch of each program per round, in an order that turns each round so
 // that none always follows the same one; the first round only warms the
 // caches and is not counted.
-std::vector<Medians> MeasureInterleaved(const std::vector<Program> &programs, int rounds)
+Measured MeasureInterleaved(const std::vector<Program> &programs, int rounds)
 {
-    const Xvfb server;
+    const orvessa::testing::Xvfb server;
     WindowWatch watch(server.display());
-    const std::string home = MakePrivateHome();
-    const std::vector<std::string> environment = ChildEnvironment(server.display(), home);
 
     const std::size_t count = programs.size();
     std::vector<std::vector<double>> map(count), drawn(count), peak(count), cpu(count);
@@ -120,7 +156,10 @@ std::vector<Medians> MeasureInterleaved(const std::vector<Program> &programs, in
     for (int round = -1; round < rounds; ++round) {
         for (std::size_t turn = 0; turn < count; ++turn) {
             const std::size_t p = (turn + std::size_t(round + 1)) % count;
-            const LaunchResult result = watch.launch(programs[p].path, environment, QuietPeriod);
+            const std::string home = MakePrivateHome();
+            const LaunchResult result =
+                watch.launch(programs[p].path, ChildEnvironment(server.display(), home), QuietPeriod);
+            std::filesystem::remove_all(home);
             last[p] = result;
             if (round < 0)
                 continue;
@@ -130,16 +169,16 @@ std::vector<Medians> MeasureInterleaved(const std::vector<Program> &programs, in
             cpu[p].push_back(1000 * result.cpuSeconds);
         }
     }
-    std::filesystem::remove_all(home);
     // A message box in place of the main window would be timed otherwise.
     if (last[0].width != last[1].width || last[0].height != last[1].height)
         throw std::runtime_error("orvessa showed a window of another size than the bare window's "
                                  "(a message box at start-up?)");
 
-    std::vector<Medians> medians;
+    Measured measured;
     for (std::size_t p = 0; p < count; ++p)
-        medians.push_back({Median(map[p]), Median(drawn[p]), Median(peak[p]), Median(cpu[p])});
-    return medians;
+        measured.medians.push_back({Median(map[p]), Median(drawn[p]), Median(peak[p]), Median(cpu[p])});
+    measured.ratios = RatiosOfRounds(map[0], drawn[0], map[1], drawn[1]);
+    return measured;
 }
 
 void ReportMilliseconds(benchmark::State &state, double milliseconds, double peakMiB)
@@ -149,8 +188,9 @@ void ReportMilliseconds(benchmark::State &state, double milliseconds, double pea
     state.counters["peak_rss_MiB"] = peakMiB;
 }
 
-void PrintSummary(const std::vector<Program> &programs, const std::vector<Medians> &m, int rounds)
+void PrintSummary(const std::vector<Program> &programs, const Measured &measured, int rounds)
 {
+    const std::vector<Medians> &m = measured.medians;
     std::printf("\nMedians of %d interleaved rounds (quiet period %lld ms):\n", rounds,
                 static_cast<long long>(QuietPeriod.count()));
     std::printf("%-32s %10s %10s %10s %10s\n", "program", "map ms", "drawn ms", "peak MiB", "cpu ms");
@@ -162,6 +202,9 @@ void PrintSummary(const std::vector<Program> &programs, const std::vector<Median
     const double drawnRatio = ours.drawn / bare.drawn;
     const double extraMiB = ours.peakMiB - bare.peakMiB;
     std::printf("orvessa / bare window: map %.3f, drawn %.3f, peak memory %+.1f MiB\n", mapRatio, drawnRatio, extraMiB);
+    const RoundRatios &spread = measured.ratios;
+    std::printf("  middle half of the rounds' own ratios: map %.3f .. %.3f, drawn %.3f .. %.3f\n", spread.map.low,
+                spread.map.high, spread.drawn.low, spread.drawn.high);
     std::printf("orvessa / empty QWidget: map %.3f, drawn %.3f\n", ours.map / m[2].map, ours.drawn / m[2].drawn);
     if (m.size() > 3)
         std::printf("compared build / bare window: map %.3f, drawn %.3f, peak memory %+.1f MiB\n", m[3].map / bare.map,
@@ -187,15 +230,15 @@ int main(int argc, char **argv)
     }
 
     const std::vector<Program> programs = ProgramsToRun(compared);
-    std::vector<Medians> medians;
+    Measured measured;
     try {
-        medians = MeasureInterleaved(programs, rounds);
+        measured = MeasureInterleaved(programs, rounds);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "start-up benchmark: %s\n", error.what());
         return 1;
     }
     for (std::size_t p = 0; p < programs.size(); ++p) {
-        const Medians &m = medians[p];
+        const Medians &m = measured.medians[p];
         const std::string &name = programs[p].name;
         benchmark::RegisterBenchmark((name + "TimeToMap").c_str(),
                                      [m](benchmark::State &state) { ReportMilliseconds(state, m.map, m.peakMiB); })
@@ -211,6 +254,6 @@ int main(int argc, char **argv)
     orvessa_bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    PrintSummary(programs, medians, rounds);
+    PrintSummary(programs, measured, rounds);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "WindowWatch.h"
 
+#include "XcbAtom.h"
+
 #include <xcb/damage.h>
 
 #include <cerrno>
@@ -21,15 +23,16 @@ using Clock = std::chrono::steady_clock;
 // Long enough for any start-up on a loaded machine; a program past it hangs.
 constexpr auto LaunchTimeout = std::chrono::seconds(30);
 constexpr auto ExitTimeout = std::chrono::seconds(10);
+// In pixels: less is a text cursor's blink, which would hold off the quiet
+// period for ever, not the window being drawn.
+constexpr int SmallestDrawing = 256;
 
 xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
 {
-    const auto cookie = xcb_intern_atom(connection, 0, uint16_t(std::char_traits<char>::length(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    if (!reply)
+    const xcb_atom_t atom = orvessa::testing::InternAtom(connection, name);
+    if (atom == XCB_NONE)
         throw std::runtime_error(std::string("no atom ") + name);
-    return reply->atom;
+    return atom;
 }
 
 double Seconds(Clock::duration duration)
@@ -133,7 +136,7 @@ LaunchResult WindowWatch::launch(const std::string &program, const std::vector<s
                 }
             } else if (type == damageNotify_) {
                 const auto *damaged = reinterpret_cast<xcb_damage_notify_event_t *>(event);
-                if (damaged->drawable == shown)
+                if (damaged->drawable == shown && damaged->area.width * damaged->area.height >= SmallestDrawing)
                     lastDrawn = now;
             }
             // Errors (a window gone before it could be watched) are of no interest.

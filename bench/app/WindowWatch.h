@@ -2,7 +2,7 @@
 // Launches a program on an X server and watches its window from the server's
 // side, as a user would see it: when its top-level window is first mapped,
 // and when drawing into that window last happened before a quiet period
-// (XDamage). Then it closes the window as the window manager's close box
+// (XDamage; a drawing of under 256 pixels does not count). Then it closes the window as the window manager's close box
 // would and reads the program's peak resident memory at its exit.
 
 #include <chrono>

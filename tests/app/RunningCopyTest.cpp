@@ -5,6 +5,9 @@
 // home of its own; the X server tests start their own Xvfb. The tests of
 // another user run as root only (CI's case) and are skipped otherwise.
 
+#include "XcbAtom.h"
+#include "Xvfb.h"
+
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
@@ -724,36 +727,6 @@ TEST(SingleCopySocket, anotherUsersListener_isNeverAsked)
     EXPECT_EQ(heard.find_first_not_of('C'), std::string::npos) << "it sent its request: " << heard;
 }
 
-// A private X server, on a display it picks itself.
-class X11Server {
-public:
-    X11Server()
-        : xvfb_([](int report) {
-            const int null = ::open("/dev/null", O_RDWR);
-            ::dup2(null, 0);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            const std::string fd = std::to_string(report);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                     nullptr);
-            ::_exit(127);
-        })
-    {
-        std::string number;
-        for (std::string got; !number.ends_with('\n') && !(got = xvfb_.read(20s, 1)).empty();)
-            number += got;
-        if (number.ends_with('\n'))
-            display_ = ":" + number.substr(0, number.size() - 1);
-    }
-    ~X11Server() { stop(); }
-    void stop() { xvfb_.end(SIGTERM); }
-    const std::string &display() const { return display_; }
-
-private:
-    Child xvfb_;
-    std::string display_;
-};
-
 // What the X server holds: top-level windows, their stacking and the focus.
 class X11View {
 public:
@@ -761,7 +734,7 @@ public:
         : connection_(xcb_connect(display.c_str(), nullptr))
     {
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        pidAtom_ = atom("_NET_WM_PID");
+        pidAtom_ = orvessa::testing::InternAtom(connection_, "_NET_WM_PID");
     }
     ~X11View() { xcb_disconnect(connection_); }
     bool connected() const { return xcb_connection_has_error(connection_) == 0; }
@@ -822,15 +795,6 @@ public:
     }
 
 private:
-    xcb_atom_t atom(const char *name) const
-    {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : XCB_NONE;
-        std::free(reply);
-        return value;
-    }
-
     xcb_connection_t *connection_;
     xcb_window_t root_ = XCB_NONE;
     xcb_atom_t pidAtom_ = XCB_NONE;
@@ -851,10 +815,13 @@ class OnX11 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (server.display().empty())
-            GTEST_SKIP() << "Xvfb did not start";
+        try {
+            server.emplace();
+        } catch (const std::runtime_error &error) {
+            GTEST_SKIP() << error.what();
+        }
     }
-    X11Server server;
+    std::optional<orvessa::testing::Xvfb> server;
     RunFolder folder;
 };
 
@@ -862,9 +829,9 @@ protected:
 // shown no window, and the running window is on top with the keyboard focus.
 TEST_F(OnX11, secondStart_raisesTheRunningWindowAndShowsNone)
 {
-    X11View view(server.display());
+    X11View view(server->display());
     ASSERT_TRUE(view.connected());
-    Program first = Start(folder, server.display());
+    Program first = Start(folder, server->display());
     const xcb_window_t window = WaitForWindowOf(view, first.pid);
     ASSERT_NE(window, XCB_NONE) << Errors(folder);
     ASSERT_TRUE(WaitUntilUp(folder));
@@ -874,7 +841,7 @@ TEST_F(OnX11, secondStart_raisesTheRunningWindowAndShowsNone)
     ASSERT_EQ(::stat(folder.workingFile().c_str(), &before), 0);
 
     const auto started = Clock::now();
-    Program second = Start(folder, server.display());
+    Program second = Start(folder, server->display());
     std::optional<int> status;
     bool secondShowedAWindow = false;
     while (!status && Clock::now() - started < 3s) {
@@ -904,12 +871,12 @@ TEST_F(OnX11, secondStart_raisesTheRunningWindowAndShowsNone)
 // the working file goes with it.
 TEST_F(OnX11, lostXConnection_leavesNoWorkingFile)
 {
-    X11View view(server.display());
+    X11View view(server->display());
     ASSERT_TRUE(view.connected());
-    Program program = Start(folder, server.display());
+    Program program = Start(folder, server->display());
     ASSERT_NE(WaitForWindowOf(view, program.pid), XCB_NONE) << Errors(folder);
     ASSERT_TRUE(WaitUntilUp(folder));
-    server.stop();
+    server->stop();
     const auto status = WaitFor(program, 20s);
     Stop(program);
     ASSERT_TRUE(status) << "the program outlived its X server";

@@ -1,5 +1,5 @@
 #include "TextFold.h"
-#include "Utf8.h"
+#include "orvessa/jet4/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST(TextFold, foldingTwice_changesNothing)
     std::string all;
     for (char32_t cp = 0x20; cp < 0x3000; ++cp) {
         char bytes[4];
-        all.append(bytes, encodeUtf8(cp, bytes));
+        all.append(bytes, jet4::encodeUtf8(cp, bytes));
     }
     const std::string once = folded(all);
     EXPECT_EQ(folded(once), once);
@@ -106,7 +106,7 @@ TEST(TextFold, traditionalCharacters_foldAsOpenCCsDictionarySays)
     int simplified = 0;
     for (const auto &[source, target] : firstTarget) {
         char bytes[4];
-        const std::string character(bytes, encodeUtf8(source, bytes));
+        const std::string character(bytes, jet4::encodeUtf8(source, bytes));
         // A simplified form outside the Basic Multilingual Plane is not taken.
         if (source < 0x10000 && decodeUtf8(folded(target)) >= 0x10000) {
             EXPECT_EQ(folded(character), character);
@@ -121,7 +121,7 @@ TEST(TextFold, traditionalCharacters_foldAsOpenCCsDictionarySays)
         if (firstTarget.count(cp))
             continue;
         char bytes[4];
-        const std::string character(bytes, encodeUtf8(cp, bytes));
+        const std::string character(bytes, jet4::encodeUtf8(cp, bytes));
         ASSERT_EQ(folded(character), character) << "U+" << std::hex << unsigned(cp);
     }
 }

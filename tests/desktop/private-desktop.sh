@@ -2,6 +2,8 @@
 # processes started, both taken down at exit, and a private X server with a
 # window manager.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -13,10 +15,8 @@ trap cleanup EXIT
 
 # A private server on a display it picks itself, and openbox on it.
 start_desktop() { # WIDTHxHEIGHT DPI
-  Xvfb -displayfd 3 -screen 0 "$1x24" -dpi "$2" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  pids+=($!)
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$work/display")"
+  start_xvfb "$work" "$1x24" -dpi "$2"
+  pids+=("$XVFB_PID")
   mkdir -p -m 700 "$work/home" "$work/run"
   HOME="$work/home" XDG_RUNTIME_DIR="$work/run" openbox --sm-disable >/dev/null 2>&1 &
   pids+=($!)

@@ -4,15 +4,13 @@
 # the entry's name and icon.
 #   wm-class.sh STAGE PROBE APP_ID
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../support/xvfb.sh"
 stage=$1 probe=$2 id=$3
 desktop=$stage/usr/share/applications/$id.desktop
 
 new_session
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$scratch"' EXIT
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n 1 "$scratch/display")
+start_xvfb "$scratch" 1024x768x24
+trap 'kill $XVFB_PID 2>/dev/null; rm -rf "$scratch"' EXIT
 
 ORVESSA_PROBE_CLOSE_WHEN=$scratch/close QT_QPA_PLATFORM=xcb \
   run_probed "$probe" "$scratch/report" "$stage/usr/bin/orvessa" &

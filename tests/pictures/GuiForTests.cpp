@@ -20,7 +20,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[14] = "pictures_test";
+    char name_[25] = "pictures_generator_tests";
     char *argv_[2] = {name_, nullptr};
     std::unique_ptr<QGuiApplication> app_;
 };

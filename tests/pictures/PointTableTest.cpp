@@ -74,7 +74,7 @@ std::vector<QString> editionCodes()
     return codes;
 }
 
-TEST(ShippedPointTable, everyPointOnceInOrder_namedByTheContract)
+TEST(ShippedPointTable, everyPointOnceInOrder_underThePictureNamesTheEntriesUse)
 {
     const auto rows = ReadPointTable(QStringLiteral(ORVESSA_POINTS_TSV));
     const auto codes = editionCodes();

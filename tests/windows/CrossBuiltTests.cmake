@@ -11,3 +11,9 @@ set(OPENSSL_USE_STATIC_LIBS TRUE)
 
 # The few POSIX calls the tests make, in Windows' terms.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-include${CMAKE_CURRENT_LIST_DIR}/posix/PosixForTests.h>)
+
+# Of what the tests share, the temporary folder alone: no X server there.
+add_library(orvessa_test_support INTERFACE)
+target_include_directories(orvessa_test_support INTERFACE ${CMAKE_CURRENT_LIST_DIR}/../support)
+
+set(areas fixtures crypto data)

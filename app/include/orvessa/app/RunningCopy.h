@@ -6,6 +6,7 @@
 // abstract socket named from the user and the folder instead, and both ends
 // check that the other is the same user.
 
+#include <QByteArray>
 #include <QLocalServer>
 #include <QObject>
 #include <QPointer>
@@ -50,6 +51,12 @@ private:
     int listening_ = -1;
     QSocketNotifier *notifier_ = nullptr;
 #endif
-    std::vector<QPointer<QLocalSocket>> requests_; // oldest first
+    // Each request with what it has sent so far, until its line is whole.
+    struct HeldRequest {
+        QPointer<QLocalSocket> socket;
+        QByteArray received;
+    };
+    std::vector<HeldRequest> requests_; // oldest first
+    QString socketFile_;                // removed on closing; empty for none
     QPointer<QWidget> window_;
 };

@@ -6,11 +6,9 @@
 // the screen, the program runs at the largest smaller factor that fits.
 
 #include <QMargins>
-#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-#include <QString>
 
 #include <memory>
 
@@ -36,13 +34,3 @@ std::unique_ptr<Application> StartApplicationFitting(int &argc, char **argv, QSi
 // Where a window of `clientSize` goes so that it is centred on `available`,
 // frame allowance included, and its title bar lies on it.
 QPoint CentredFramePosition(QSize clientSize, const QRect &available);
-
-// The file to show `path` from at `scale`: above 100 % its twice-size
-// sibling ("LI4@2x.jpg" beside "LI4.jpg") when there is one, else `path`.
-QString PictureFileForScale(const QString &path, qreal scale);
-
-// The picture at `path` for a place of `logicalSize` at `scale`: the file
-// itself at 100 %, its twice-size sibling at 200 %, and between them that
-// sibling resampled to the place's device pixels, so that it is drawn sharp
-// and unscaled.
-QPixmap PixmapForScale(const QString &path, QSize logicalSize, qreal scale);

@@ -7,7 +7,8 @@
 
 class QWidget;
 
-// Kinds of control the skin can draw, by the names of its settings.
+// Kinds of control the skin can draw, by the names of its settings. The window
+// definition lists all twenty; SkinStyle has a look for the six this window has.
 enum class SkinControl {
     MainMenu,
     PopupMenu,

@@ -1,11 +1,12 @@
-#include "JetText.h"
+#include "orvessa/jet4/Jet4Text.h"
 
-#include "Utf8.h"
+#include "orvessa/jet4/Jet4Format.h"
+#include "orvessa/jet4/Utf8.h"
 
 #include <cstdint>
 #include <cstring>
 
-namespace orvessa::data {
+namespace jet4 {
 namespace {
 
 // End of the run of bytes 0x01 to 0x7F that starts at `at`: in the
@@ -82,7 +83,7 @@ private:
 std::size_t jetTextToUtf8(const unsigned char *bytes, std::size_t size, char *out)
 {
     Utf16Writer writer(out);
-    if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+    if (size >= 2 && bytes[0] == CompressedTextMarker[0] && bytes[1] == CompressedTextMarker[1]) {
         bool compressed = true;
         std::size_t at = 2;
         while (at < size) {
@@ -112,4 +113,4 @@ std::size_t jetTextToUtf8(const unsigned char *bytes, std::size_t size, char *ou
     return static_cast<std::size_t>(writer.finish() - out);
 }
 
-} // namespace orvessa::data
+} // namespace jet4

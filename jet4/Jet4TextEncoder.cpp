@@ -1,4 +1,4 @@
-#include "Jet4Text.h"
+#include "orvessa/jet4/Jet4Text.h"
 
 #include "orvessa/jet4/Jet4Format.h"
 
@@ -51,7 +51,7 @@ std::string Compress(std::u16string_view text, std::size_t size)
 
 } // namespace
 
-std::u16string Utf8ToUtf16(std::string_view utf8)
+std::u16string utf8ToUtf16(std::string_view utf8)
 {
     static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
     std::u16string out(utf8.size(), u'\0');
@@ -86,7 +86,7 @@ std::u16string Utf8ToUtf16(std::string_view utf8)
     return out;
 }
 
-std::string EncodeText(std::u16string_view text, bool allowCompression)
+std::string encodeJetText(std::u16string_view text, bool allowCompression)
 {
     const bool leadingMarker = !text.empty() && text.front() == 0xFEFF;
     if (allowCompression || leadingMarker) {

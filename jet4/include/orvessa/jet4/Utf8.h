@@ -1,7 +1,8 @@
 #pragma once
-// Writing one code point as UTF-8, shared by the Jet text decoder and folding.
+// Writing one code point as UTF-8, shared by the Jet text decoder and the data
+// layer's folding.
 
-namespace orvessa::data {
+namespace jet4 {
 
 // Writes `cp` (at most U+10FFFF, no surrogate) at `out`; returns the end.
 inline char *encodeUtf8(char32_t cp, char *out)
@@ -24,4 +25,4 @@ inline char *encodeUtf8(char32_t cp, char *out)
     return out;
 }
 
-} // namespace orvessa::data
+} // namespace jet4

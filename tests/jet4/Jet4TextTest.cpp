@@ -1,10 +1,14 @@
-#include "JetText.h"
+// Jet 4 text read as the data layer reads it and written as the edition
+// writer writes it.
+
+#include "orvessa/jet4/Jet4Text.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
-namespace orvessa::data {
+namespace jet4 {
 namespace {
 
 std::string decode(const std::vector<unsigned char> &bytes)
@@ -71,5 +75,58 @@ TEST(JetText, oddTrailingByte_isIgnored)
     EXPECT_EQ(decode({'a', 0x00, 'b'}), "a");
 }
 
+struct RoundTrip {
+    const char *what;
+    const char *text;
+    bool allowCompression;
+    bool compressed; // whether the stored form starts with FF FE
+};
+
+// clang-format off
+const RoundTrip RoundTrips[] = {
+    {"empty",                                      "",                         false, false},
+    {"ASCII, compression not allowed",             "E02A0A96B4218B58",         false, false},
+    {"ASCII, compression allowed",                 "E02A0A96B4218B58",         true,  true},
+    {"Latin-1 and CJK, switching modes",           "Ab合c égu合x",             true,  true},
+    {"CJK alone: the plain form is shorter",       "合谷穴",                   true,  false},
+    {"a unit ending in 0x00 has no compressed form", "Ā (U+0100)",             true,  false},
+    {"a leading U+FEFF needs the compressed form", "\xEF\xBB\xBF" "ab",         false, true},
+    {"a surrogate pair",                           "\xF0\x9F\x98\x80 x",       true,  false},
+};
+// clang-format on
+
+TEST(Jet4Text, writtenText_readsBackAsItWas)
+{
+    for (const RoundTrip &c : RoundTrips) {
+        SCOPED_TRACE(c.what);
+        const std::string stored = encodeJetText(utf8ToUtf16(c.text), c.allowCompression);
+        const bool marked = stored.size() >= 2 && stored[0] == '\xFF' && stored[1] == '\xFE';
+        EXPECT_EQ(marked, c.compressed);
+        std::vector<unsigned char> bytes(stored.begin(), stored.end());
+        EXPECT_EQ(decode(bytes), c.text);
+    }
+}
+
+TEST(Jet4Text, compressedForm_switchesModesAtZeroBytes)
+{
+    const std::string stored = encodeJetText(utf8ToUtf16("Abcd合efgh"), true);
+    EXPECT_EQ(stored, std::string("\xFF\xFE"
+                                  "Abcd\0\x08\x54\0efgh",
+                                  14));
+}
+
+TEST(Jet4Text, leadingMarkerWithoutACompressedForm_isRefused)
+{
+    EXPECT_THROW(encodeJetText(utf8ToUtf16("\xEF\xBB\xBF\xC4\x80"), true), std::invalid_argument);
+}
+
+TEST(Jet4Text, badUtf8_isRefused)
+{
+    for (const char *bad : {"\x80", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(utf8ToUtf16(bad), std::invalid_argument);
+    }
+}
+
 } // namespace
-} // namespace orvessa::data
+} // namespace jet4

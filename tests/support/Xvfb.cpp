@@ -11,6 +11,7 @@
 
 extern char **environ;
 
+namespace orvessa::testing {
 namespace {
 
 // Reads the display number that Xvfb writes once it is ready.
@@ -19,8 +20,8 @@ std::string ReadDisplayNumber(int fd)
     std::string number;
     for (;;) {
         pollfd ready{fd, POLLIN, 0};
-        if (::poll(&ready, 1, 10000) <= 0)
-            throw std::runtime_error("Xvfb did not report its display within 10 s");
+        if (::poll(&ready, 1, 20000) <= 0)
+            throw std::runtime_error("Xvfb did not report its display within 20 s");
         char c = 0;
         const ssize_t n = ::read(fd, &c, 1);
         if (n < 0 && errno == EINTR)
@@ -48,6 +49,7 @@ Xvfb::Xvfb()
                                      "1280x1024x24", "-nolisten",  "tcp",      nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char *const *>(arguments), environ);
@@ -81,3 +83,5 @@ void Xvfb::stop()
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
 }
+
+} // namespace orvessa::testing

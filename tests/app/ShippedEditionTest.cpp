@@ -234,10 +234,8 @@ private slots:
         const QString copied = QGuiApplication::clipboard()->text();
 
         // 合谷 has both optional sections: how to find it, and its caution.
-        const QStringList headings = {QStringLiteral("【穴名】"), QStringLiteral("【经属】"),
-                                      QStringLiteral("【定位】"), QStringLiteral("【取穴】"),
-                                      QStringLiteral("【解剖】"), QStringLiteral("【主治】"),
-                                      QStringLiteral("【刺灸法】"), QStringLiteral("【注意】")};
+        const QStringList headings =
+            QStringLiteral("【穴名】 【经属】 【定位】 【取穴】 【解剖】 【主治】 【刺灸法】 【注意】").split(u' ');
         for (const QString &text : {shown, copied}) {
             QVERIFY2(!text.contains(u'\r') && !text.contains(QStringLiteral("<br>")), qPrintable(text.left(80)));
             const QStringList lines = text.split(u'\n');
