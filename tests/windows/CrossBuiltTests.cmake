@@ -16,4 +16,4 @@ add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-include${CMAKE_CURRENT_LIST_DIR}/
 add_library(orvessa_test_support INTERFACE)
 target_include_directories(orvessa_test_support INTERFACE ${CMAKE_CURRENT_LIST_DIR}/../support)
 
-set(areas fixtures crypto data)
+set(areas fixtures crypto jet4 data)
