@@ -7,6 +7,8 @@
 
 #include <exception>
 
+namespace orvessa::app {
+
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
@@ -53,3 +55,5 @@ void ShowException()
         ShowMessage(QStringLiteral("未知错误"), MessageKind::Error);
     }
 }
+
+} // namespace orvessa::app

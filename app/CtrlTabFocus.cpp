@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+namespace orvessa::app {
+
 namespace {
 
 class CtrlTabFilter : public QObject {
@@ -36,3 +38,5 @@ void LetCtrlTabLeave(QWidget *control)
 {
     control->installEventFilter(new CtrlTabFilter(control));
 }
+
+} // namespace orvessa::app

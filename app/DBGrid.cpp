@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QScrollBar>
 
+using namespace orvessa::app;
+
 DBGrid::DBGrid(QWidget *parent)
     : QTableView(parent)
 {

@@ -8,14 +8,16 @@
 #include <QPointer>
 #include <QTableView>
 
+namespace orvessa::app {
 class DataSourceModel;
+}
 
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
     explicit DBGrid(QWidget *parent = nullptr);
 
-    void setDataSource(DataSourceModel *source);
+    void setDataSource(orvessa::app::DataSourceModel *source);
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -29,5 +31,5 @@ private:
     int highlightColumn() const;
 
     // The source may go before the grid when the window is taken down.
-    QPointer<DataSourceModel> source_;
+    QPointer<orvessa::app::DataSourceModel> source_;
 };

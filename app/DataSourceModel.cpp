@@ -1,5 +1,7 @@
 #include "orvessa/app/DataSourceModel.h"
 
+namespace orvessa::app {
+
 using orvessa::data::Query;
 
 DataSourceModel::DataSourceModel(Query &dataSet, QObject *parent)
@@ -96,3 +98,5 @@ void DataSourceModel::rowMoved(int row)
         emit headerDataChanged(Qt::Vertical, row, row);
     emit currentRowChanged(row);
 }
+
+} // namespace orvessa::app

@@ -1,5 +1,12 @@
 #include "orvessa/app/DescriptorLimit.h"
 
+#ifndef _WIN32
+#include <cstdio>
+#include <sys/resource.h>
+#endif
+
+namespace orvessa::app {
+
 #ifdef _WIN32
 
 bool EnsureOpenFileLimit()
@@ -8,9 +15,6 @@ bool EnsureOpenFileLimit()
 }
 
 #else
-
-#include <cstdio>
-#include <sys/resource.h>
 
 bool EnsureOpenFileLimit()
 {
@@ -28,3 +32,5 @@ bool EnsureOpenFileLimit()
 }
 
 #endif
+
+} // namespace orvessa::app

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+namespace orvessa::app {
+
 namespace {
 
 struct Removal {
@@ -45,3 +47,5 @@ void NothingToRemoveAtEndOfRun(EndOfRunStep step, const void *owner)
     if (removal.owner == owner)
         removal = {};
 }
+
+} // namespace orvessa::app

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace orvessa::app {
+
 enum class EndOfRunStep { RemoveSocket, RemoveHeldFile, RemoveMadeFolder };
 
 // Has `remove` run at the end of the run for `step`, on behalf of `owner`,
@@ -14,3 +16,5 @@ void RemoveAtEndOfRun(EndOfRunStep step, const void *owner, std::function<void()
 
 // Nothing to do for `step` any more, if `owner` is the one that set it.
 void NothingToRemoveAtEndOfRun(EndOfRunStep step, const void *owner);
+
+} // namespace orvessa::app

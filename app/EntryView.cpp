@@ -9,15 +9,17 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
+namespace orvessa::app {
+
 QString EntryText(std::string_view content)
 {
     // A character with no form in the code page makes the content no hex text,
     // which deciphers to nothing.
-    const std::optional<std::string> bytes = Utf8ToAnsi(content);
+    const std::optional<std::string> bytes = crypto::Utf8ToAnsi(content);
     if (!bytes)
         return {};
     const std::string plain = DecryptHexText(*bytes, orvessa::settings::ContentKey);
-    return QString::fromStdString(AnsiToUtf8(plain)).remove(QStringLiteral("<br>"), Qt::CaseSensitive);
+    return QString::fromStdString(crypto::AnsiToUtf8(plain)).remove(QStringLiteral("<br>"), Qt::CaseSensitive);
 }
 
 namespace {
@@ -62,3 +64,5 @@ QString WholeText(const QPlainTextEdit &memo)
 {
     return memo.document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }
+
+} // namespace orvessa::app

@@ -8,6 +8,8 @@
 
 class QPlainTextEdit;
 
+namespace orvessa::app {
+
 // Places of the fields the view reads among the result's five columns.
 inline constexpr int TitleField = 1;   // 标题
 inline constexpr int ContentField = 3; // 内容2, enciphered
@@ -41,3 +43,5 @@ QString PictureDescription(const QString &title);
 // The memo's whole text as it holds it, line breaks as "\n". Unlike Qt's own
 // plain-text export it keeps no-break spaces as they are.
 QString WholeText(const QPlainTextEdit &memo);
+
+} // namespace orvessa::app

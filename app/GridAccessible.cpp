@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTableView>
 
+namespace orvessa::app {
+
 QList<int> ReaderColumns(const QTableView &grid)
 {
     QList<int> columns;
@@ -298,3 +300,5 @@ void GridAccessible::followModel() const
          {&Model::rowsInserted, &Model::rowsRemoved, &Model::columnsInserted, &Model::columnsRemoved})
         modelWatch_.append(QObject::connect(model, change, grid(), forget));
 }
+
+} // namespace orvessa::app

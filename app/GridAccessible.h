@@ -20,6 +20,8 @@ class QAbstractItemModel;
 class QModelIndex;
 class QTableView;
 
+namespace orvessa::app {
+
 // The model columns a reader meets, left to right: those shown whose left
 // edge lies within the visible width of the unscrolled list.
 QList<int> ReaderColumns(const QTableView &grid);
@@ -78,3 +80,5 @@ private:
     mutable QPointer<QAbstractItemModel> model_;
     mutable QList<QMetaObject::Connection> modelWatch_;
 };
+
+} // namespace orvessa::app

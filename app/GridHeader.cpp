@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QStyleOptionHeader>
 
+namespace orvessa::app {
+
 GridHeader::GridHeader(Qt::Orientation orientation, QWidget *parent)
     : QHeaderView(orientation, parent)
 {
@@ -53,3 +55,5 @@ void GridHeader::changeEvent(QEvent *event)
     }
     QHeaderView::changeEvent(event);
 }
+
+} // namespace orvessa::app

@@ -20,6 +20,8 @@
 #include <QHash>
 #include <QHeaderView>
 
+namespace orvessa::app {
+
 class GridHeader : public QHeaderView {
 public:
     GridHeader(Qt::Orientation orientation, QWidget *parent = nullptr);
@@ -36,3 +38,5 @@ protected:
 private:
     mutable QHash<QString, QSize> measured_; // by section text
 };
+
+} // namespace orvessa::app

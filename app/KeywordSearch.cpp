@@ -1,5 +1,7 @@
 #include "KeywordSearch.h"
 
+namespace orvessa::app {
+
 QString CleanKeyword(QString typed)
 {
     return typed.remove(QChar(u'穴')).remove(QChar(u'*')).remove(QChar(u' '));
@@ -22,3 +24,5 @@ SearchQuery SearchQueryFor(const QString &modeText)
         return {"Select * from data where 标题 like ? or 内容1 like ?", 2};
     return {"Select * from data where 标题 like ?", 1};
 }
+
+} // namespace orvessa::app

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace orvessa::app {
+
 // The typed text with every "穴", then every "*", then every blank (U+0020)
 // taken out; nothing else is removed or escaped, so "%" and "_" stay wildcards.
 QString CleanKeyword(QString typed);
@@ -22,3 +24,5 @@ struct SearchQuery {
 
 // "模糊" searches the title and 内容1; the other mode, "精确", the title alone.
 SearchQuery SearchQueryFor(const QString &modeText);
+
+} // namespace orvessa::app

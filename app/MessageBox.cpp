@@ -4,6 +4,8 @@
 
 #include <QMessageBox>
 
+namespace orvessa::app {
+
 namespace {
 MessageSink &Sink()
 {
@@ -28,3 +30,5 @@ void SetMessageSink(MessageSink sink)
 {
     Sink() = std::move(sink);
 }
+
+} // namespace orvessa::app

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+namespace orvessa::app {
+
 enum class MessageKind { Information, Error };
 
 void ShowMessage(const QString &text, MessageKind kind = MessageKind::Information);
@@ -13,3 +15,5 @@ void ShowMessage(const QString &text, MessageKind kind = MessageKind::Informatio
 // person; tests read them there. An empty sink restores the boxes.
 using MessageSink = std::function<void(const QString &text, MessageKind kind)>;
 void SetMessageSink(MessageSink sink);
+
+} // namespace orvessa::app

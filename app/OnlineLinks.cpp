@@ -8,6 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace orvessa::app {
+
 namespace {
 
 const char *PageAddressOf(const QString &control)
@@ -38,3 +40,5 @@ void OpenOnlineLink(const QString &control, const QString &version)
     // transport, and the browser's server decodes them back to the same text.
     QDesktopServices::openUrl(QUrl(LinkAddressFor(control, version), QUrl::TolerantMode));
 }
+
+} // namespace orvessa::app

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace orvessa::app {
+
 // The product's short tag in every link's "qq" value.
 inline constexpr char LinkTag[] = "Orvessa";
 
@@ -16,3 +18,5 @@ QString LinkAddressFor(const QString &control, const QString &version);
 // Hands the control's address to the user's default browser. Whether a browser
 // came up is not examined: the program reports nothing about it.
 void OpenOnlineLink(const QString &control, const QString &version);
+
+} // namespace orvessa::app

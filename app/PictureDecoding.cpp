@@ -11,6 +11,8 @@
 #include <unistd.h>
 #endif
 
+namespace orvessa::app {
+
 namespace {
 
 // Larger than any picture of an edition by far; a file beyond it is not read
@@ -123,3 +125,5 @@ std::optional<DecodedPicture> DecodePicture(const QByteArray &bytes)
     picture.loopCount = reader.loopCount();
     return picture;
 }
+
+} // namespace orvessa::app

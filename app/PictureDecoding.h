@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+namespace orvessa::app {
+
 struct PictureFrame {
     QImage image;
     int delayMs = 0; // how long it shows before the next; 0 for a still picture
@@ -28,3 +30,5 @@ std::optional<QByteArray> ReadPictureFile(const QString &path);
 // Every frame of a JPEG, GIF or PNG picture, decoded once; nullopt for any
 // other format, a damaged picture, or one over the bounds.
 std::optional<DecodedPicture> DecodePicture(const QByteArray &bytes);
+
+} // namespace orvessa::app

@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+using namespace orvessa::app;
+
 PicturePane::PicturePane(QWidget *parent)
     : QWidget(parent)
 {

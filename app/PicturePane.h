@@ -55,7 +55,7 @@ private:
     int frameScale_ = 1;
     // Every frame decoded once, from the picture's own bytes, so that an
     // animation goes on whatever later happens to its file.
-    std::vector<PictureFrame> frames_;
+    std::vector<orvessa::app::PictureFrame> frames_;
     std::size_t frame_ = 0;
     std::vector<QImage> scaled_; // frames_[i] at the size last shown, or null
     int loopsLeft_ = -1;         // -1: for ever

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QLabel>
 
+namespace orvessa::app {
+
 namespace {
 
 // A widget whose value a reader reads as text; without a name of its own
@@ -147,3 +149,5 @@ void InstallReaderInterfaces()
 {
     QAccessible::installFactory(ReaderInterfaceFor);
 }
+
+} // namespace orvessa::app

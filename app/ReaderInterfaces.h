@@ -1,4 +1,7 @@
 #pragma once
+
+namespace orvessa::app {
+
 // The interfaces a screen reader is given where Qt's own would leave it
 // without a name, the right role or a way to act:
 // - the entry list: GridAccessible;
@@ -12,3 +15,5 @@
 //   program did is a notification, which readers present when it shows.
 
 void InstallReaderInterfaces();
+
+} // namespace orvessa::app

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace orvessa::app {
+
 void ReaderText::selection(int, int *startOffset, int *endOffset) const
 {
     *startOffset = *endOffset = 0;
@@ -22,3 +24,5 @@ QString ReaderText::attributes(int, int *startOffset, int *endOffset) const
     *endOffset = characterCount();
     return {};
 }
+
+} // namespace orvessa::app

@@ -5,6 +5,8 @@
 
 #include <QAccessibleInterface>
 
+namespace orvessa::app {
+
 class ReaderText : public QAccessibleTextInterface {
 public:
     virtual QString readerText() const = 0;
@@ -23,3 +25,5 @@ public:
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int *startOffset, int *endOffset) const override;
 };
+
+} // namespace orvessa::app

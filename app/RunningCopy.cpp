@@ -21,6 +21,8 @@
 #include <unistd.h>
 #endif
 
+namespace orvessa::app {
+
 namespace {
 
 constexpr char ShowRequest[] = "show\n";
@@ -256,3 +258,5 @@ void RunningCopyListener::answer(QLocalSocket *request)
     }
     request->disconnectFromServer();
 }
+
+} // namespace orvessa::app

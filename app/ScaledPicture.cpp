@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QImage>
 
+namespace orvessa::app {
+
 QString PictureFileForScale(const QString &path, qreal scale)
 {
     if (scale <= 1)
@@ -24,3 +26,5 @@ QPixmap PixmapForScale(const QString &path, QSize logicalSize, qreal scale)
     image.setDevicePixelRatio(image.size() == device ? scale : 1);
     return QPixmap::fromImage(std::move(image));
 }
+
+} // namespace orvessa::app

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+namespace orvessa::app {
+
 // The file to show `path` from at `scale`: above 100 % its twice-size
 // sibling ("LI4@2x.jpg" beside "LI4.jpg") when there is one, else `path`.
 QString PictureFileForScale(const QString &path, qreal scale);
@@ -15,3 +17,5 @@ QString PictureFileForScale(const QString &path, qreal scale);
 // sibling resampled to the place's device pixels, so that it is drawn sharp
 // and unscaled.
 QPixmap PixmapForScale(const QString &path, QSize logicalSize, qreal scale);
+
+} // namespace orvessa::app

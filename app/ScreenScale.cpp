@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace orvessa::app {
+
 namespace {
 
 // Steps between the common scales: 100, 125, 150, 175, 200 %.
@@ -72,3 +74,5 @@ QPoint CentredFramePosition(QSize clientSize, const QRect &available)
     const int y = available.y() + (available.height() - frame.height()) / 2;
     return {x, std::max(y, available.y())};
 }
+
+} // namespace orvessa::app

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+namespace orvessa::app {
+
 SkinData::SkinData(SkinSettings settings, QObject *parent)
     : QObject(parent)
     , settings_(std::move(settings))
@@ -22,3 +24,5 @@ void SkinData::apply(QWidget &form) const
     for (QWidget *control : form.findChildren<QWidget *>())
         control->setStyle(style);
 }
+
+} // namespace orvessa::app

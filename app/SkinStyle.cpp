@@ -15,6 +15,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+namespace orvessa::app {
+
 namespace {
 
 // The skin's colours.
@@ -326,3 +328,5 @@ QRect SkinStyle::subElementRect(SubElement element, const QStyleOption *option, 
     }
     return QProxyStyle::subElementRect(element, option, widget);
 }
+
+} // namespace orvessa::app

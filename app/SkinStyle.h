@@ -15,6 +15,8 @@
 
 #include <optional>
 
+namespace orvessa::app {
+
 class SkinStyle : public QProxyStyle {
 public:
     explicit SkinStyle(QSet<SkinControl> kinds);
@@ -47,3 +49,5 @@ private:
 
     QSet<SkinControl> kinds_;
 };
+
+} // namespace orvessa::app

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <vector>
 
+namespace orvessa::app {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -92,5 +94,7 @@ void TraceUntilFirstPaint(QWidget &window)
 {
     new FirstPaintWatch(window);
 }
+
+} // namespace orvessa::app
 
 #endif

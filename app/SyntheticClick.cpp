@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace orvessa::app {
+
 void ClickAt(QWidget *widget, QPoint position)
 {
     // The press may take the widget down (a handler that closes the window).
@@ -18,3 +20,5 @@ void ClickAt(QWidget *widget, QPoint position)
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &release);
 }
+
+} // namespace orvessa::app

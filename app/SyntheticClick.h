@@ -7,4 +7,8 @@
 
 class QWidget;
 
+namespace orvessa::app {
+
 void ClickAt(QWidget *widget, QPoint position);
+
+} // namespace orvessa::app

@@ -10,6 +10,8 @@
 #include <unistd.h>
 #endif
 
+namespace orvessa::app {
+
 namespace {
 
 int pipeEnds[2] = {-1, -1};
@@ -85,3 +87,5 @@ bool TerminationSignals::received() const
 {
     return receivedSignal != 0;
 }
+
+} // namespace orvessa::app

@@ -14,6 +14,8 @@
 
 #include <windows.h>
 
+namespace orvessa::app {
+
 namespace {
 
 std::atomic<bool> receivedEvent{false};
@@ -84,3 +86,5 @@ bool TerminationSignals::received() const
 {
     return receivedEvent;
 }
+
+} // namespace orvessa::app

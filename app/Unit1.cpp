@@ -29,6 +29,8 @@
 #include <new>
 #include <span>
 
+using namespace orvessa::app;
+
 TForm1 *Form1 = nullptr;
 QString ProductTitle;
 
@@ -183,7 +185,7 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
     ADOQuery1.addText(DesignedQueryText);
     ui->DBGrid1->setDataSource(&DataSource1);
 
-    ShowDeploymentTexts();
+    showDeploymentTexts();
 
     for (const auto &[name, handler] : ClickHandlers) {
         QWidget *control = findChild<QWidget *>(QLatin1String(name));
@@ -219,12 +221,12 @@ void TForm1::FormCreate()
         StartupMark("resource written out");
         ADOConnection1.setConnectionString(WorkingConnectionString(WorkingDatabasePath()).toStdString());
         ADOConnection1.setOpenFile(WorkingDatabasePath().toStdString(), workingFile_.descriptor());
-        OpenQuery(DesignedQueryText);
-        ShowCountText();
+        openQuery(DesignedQueryText);
+        showCountText();
         StartupMark("connection opened, first query");
         // The click's handler itself, so that what it raises meets this guard.
         Button_RefreshClick();
-        HookGrid();
+        hookGrid();
         StartupMark("list query, grid filled");
     } catch (const WorkingFileInUse &) {
         // Another copy runs: its window comes forward instead of this one.
@@ -255,20 +257,20 @@ void TForm1::Button_SearchClick()
         return;
     }
     const SearchQuery search = SearchQueryFor(ui->ComboBox1->currentText());
-    OpenQuery(search.text, search.parameterCount, SearchPattern(typed));
+    openQuery(search.text, search.parameterCount, SearchPattern(typed));
     ui->StatusBar1->setPanelText(0, SearchStatusText(typed, ADOQuery1.recordCount()));
     if (ADOQuery1.eof()) {
         ShowMessage(QStringLiteral("对不起没有找到相关信息！请重新输入关键词"));
-        OpenQuery(DesignedQueryText);
+        openQuery(DesignedQueryText);
     }
-    ApplyListLayout();
+    applyListLayout();
 }
 
 void TForm1::Button_RefreshClick()
 {
-    OpenQuery(ListQueryText);
-    ApplyListLayout();
-    ShowCountText();
+    openQuery(ListQueryText);
+    applyListLayout();
+    showCountText();
 }
 
 void TForm1::Button_CopyClick()
@@ -316,63 +318,63 @@ void TForm1::searchkeywordEnter()
 
 void TForm1::Button_WebClick()
 {
-    OpenLinkOf(ui->Button_Web);
+    openLinkOf(ui->Button_Web);
 }
 void TForm1::Button_UpdataClick()
 {
-    OpenLinkOf(ui->Button_Updata);
+    openLinkOf(ui->Button_Updata);
 }
 void TForm1::Label3Click()
 {
-    OpenLinkOf(ui->Label3);
+    openLinkOf(ui->Label3);
 }
 void TForm1::Label15Click()
 {
-    OpenLinkOf(ui->Label15);
+    openLinkOf(ui->Label15);
 }
 void TForm1::Button1Click()
 {
-    OpenLinkOf(ui->Button1);
+    openLinkOf(ui->Button1);
 }
 void TForm1::Button2Click()
 {
-    OpenLinkOf(ui->Button2);
+    openLinkOf(ui->Button2);
 }
 void TForm1::Button3Click()
 {
-    OpenLinkOf(ui->Button3);
+    openLinkOf(ui->Button3);
 }
 void TForm1::Button4Click()
 {
-    OpenLinkOf(ui->Button4);
+    openLinkOf(ui->Button4);
 }
 void TForm1::Button5Click()
 {
-    OpenLinkOf(ui->Button5);
+    openLinkOf(ui->Button5);
 }
 void TForm1::Button6Click()
 {
-    OpenLinkOf(ui->Button6);
+    openLinkOf(ui->Button6);
 }
 void TForm1::Button7Click()
 {
-    OpenLinkOf(ui->Button7);
+    openLinkOf(ui->Button7);
 }
 void TForm1::Button8Click()
 {
-    OpenLinkOf(ui->Button8);
+    openLinkOf(ui->Button8);
 }
 void TForm1::Button9Click()
 {
-    OpenLinkOf(ui->Button9);
+    openLinkOf(ui->Button9);
 }
 void TForm1::Button10Click()
 {
-    OpenLinkOf(ui->Button10);
+    openLinkOf(ui->Button10);
 }
 
 // The version text is read at each click, as the user may have edited it.
-void TForm1::OpenLinkOf(const QWidget *control)
+void TForm1::openLinkOf(const QWidget *control)
 {
     OpenOnlineLink(control->objectName(), ui->Edit_SoftVer->text());
 }
@@ -389,7 +391,7 @@ QString TForm1::WorkingDatabasePath() const
     return ::WorkingDatabasePath(source_.workingFolder());
 }
 
-void TForm1::OpenQuery(const char *text, int parameters, const QString &pattern)
+void TForm1::openQuery(const char *text, int parameters, const QString &pattern)
 {
     ADOQuery1.close();
     ADOQuery1.clearText();
@@ -402,7 +404,7 @@ void TForm1::OpenQuery(const char *text, int parameters, const QString &pattern)
 
 // Shows the titles only: the number and the short text stay in the result
 // (the entry view reads the row by position) but out of sight.
-void TForm1::ApplyListLayout()
+void TForm1::applyListLayout()
 {
     ui->DBGrid1->setColumnHidden(0, true);
     ui->DBGrid1->setColumnHidden(2, true);
@@ -410,7 +412,7 @@ void TForm1::ApplyListLayout()
 }
 
 // The texts that differ by deployment come from the settings, not the definition.
-void TForm1::ShowDeploymentTexts()
+void TForm1::showDeploymentTexts()
 {
     using namespace orvessa::settings;
     QPushButton *const topics[] = {ui->Button1, ui->Button2, ui->Button3, ui->Button4, ui->Button5,
@@ -423,23 +425,23 @@ void TForm1::ShowDeploymentTexts()
     ui->StatusBar1->setPanelText(1, QString::fromUtf8(ChatGroupsText));
 }
 
-void TForm1::ShowCountText()
+void TForm1::showCountText()
 {
     ui->StatusBar1->setPanelText(0, CountText(ADOQuery1.recordCount()));
 }
 
-void TForm1::HookGrid()
+void TForm1::hookGrid()
 {
     // Until now the grid handled its events itself; an event filter that
     // returns false hands an event on to exactly that handling.
     OldGridWnd = [](QObject *, QEvent *) { return false; };
     // The scroll bars belong to the grid's window too: a turn of the wheel
     // over them moves the current row like one over the cells.
-    for (QWidget *part : GridWindowParts())
+    for (QWidget *part : gridWindowParts())
         part->installEventFilter(this);
 }
 
-std::array<QWidget *, 4> TForm1::GridWindowParts() const
+std::array<QWidget *, 4> TForm1::gridWindowParts() const
 {
     DBGrid *grid = ui->DBGrid1;
     return {grid, grid->viewport(), grid->verticalScrollBar(), grid->horizontalScrollBar()};
@@ -447,7 +449,7 @@ std::array<QWidget *, 4> TForm1::GridWindowParts() const
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (OldGridWnd && std::ranges::count(GridWindowParts(), watched) != 0) {
+    if (OldGridWnd && std::ranges::count(gridWindowParts(), watched) != 0) {
         try {
             return GridWindowProc(watched, event);
         } catch (...) {

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace orvessa::app {
+
 QFont WindowFont()
 {
     static const bool substituted = [] {
@@ -15,3 +17,5 @@ QFont WindowFont()
     font.setPixelSize(13);
     return font;
 }
+
+} // namespace orvessa::app

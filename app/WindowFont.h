@@ -4,4 +4,8 @@
 
 #include <QFont>
 
+namespace orvessa::app {
+
 QFont WindowFont();
+
+} // namespace orvessa::app

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace orvessa::app {
+
 std::optional<std::span<const unsigned char>> WindowsResourceBytes(const QString &name, const QString &type)
 {
     const auto wide = [](const QString &text) { return reinterpret_cast<const wchar_t *>(text.utf16()); };
@@ -14,3 +16,5 @@ std::optional<std::span<const unsigned char>> WindowsResourceBytes(const QString
         return std::nullopt;
     return std::span(static_cast<const unsigned char *>(bytes), SizeofResource(nullptr, found));
 }
+
+} // namespace orvessa::app

@@ -25,6 +25,8 @@
 #include <unistd.h>
 #endif
 
+namespace orvessa::app {
+
 QString WorkingDatabasePath(const QString &folder)
 {
     if (folder.isEmpty())
@@ -259,7 +261,7 @@ int TakeRegularFile(const QByteArray &name, const QString &path)
         struct stat status {};
         if (::lstat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
             return -1;
-        Descriptor file{orvessa::files::openNoFollow(name.constData(), O_RDONLY | O_NONBLOCK)};
+        Descriptor file{orvessa::files::OpenNoFollow(name.constData(), O_RDONLY | O_NONBLOCK)};
         if (file.fd < 0) {
             if (errno == ENOENT || errno == ELOOP)
                 continue;
@@ -316,7 +318,7 @@ void WorkingFile::claim(const QString &path)
         if (stale.fd >= 0 && ::unlink(name.constData()) != 0)
             ThrowErrno(errno, "cannot replace", path);
     }
-    Descriptor file{orvessa::files::openNoFollow(name.constData(), O_RDWR | O_CREAT | O_EXCL, 0600)};
+    Descriptor file{orvessa::files::OpenNoFollow(name.constData(), O_RDWR | O_CREAT | O_EXCL, 0600)};
     if (file.fd < 0)
         ThrowErrno(errno, "cannot create", path);
     if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0)
@@ -341,7 +343,7 @@ int WorkingFile::descriptor() const
 
 void WorkingFile::write(const unsigned char *data, qint64 size)
 {
-    if (orvessa::files::writeAll(fd_, data, size_t(size)))
+    if (orvessa::files::WriteAll(fd_, data, size_t(size)))
         return;
     // A full disk: the part written is of no use to anyone.
     const int error = errno;
@@ -375,3 +377,5 @@ void WorkingFile::release()
 }
 
 #endif
+
+} // namespace orvessa::app

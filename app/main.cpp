@@ -15,6 +15,8 @@
 #include <ole2.h>
 #endif
 
+using namespace orvessa::app;
+
 int main(int, char *argv[])
 {
     // The program reads no command line: Qt is handed the program's name only.

@@ -12,6 +12,8 @@
 #include "WindowsResource.h"
 #endif
 
+using namespace orvessa::app;
+
 namespace {
 
 // The entry of `folder` whose name equals `name` ignoring case, or empty.

@@ -3,7 +3,9 @@
 
 #include <QString>
 
+namespace orvessa::app {
 class WorkingFile;
+}
 
 // Writes the resource `name` of `type` (on Windows the program file's own
 // resource, otherwise or failing that a Qt resource ":/<type>/<name>",
@@ -14,7 +16,8 @@ class WorkingFile;
 // std::runtime_error for a missing resource (then nothing is created),
 // WorkingFileInUse when another running copy holds the file, and
 // std::system_error for a target that cannot be written, which leaves no file.
-void ExtractResourceToFile(const QString &name, const QString &type, const QString &path, WorkingFile &target);
+void ExtractResourceToFile(const QString &name, const QString &type, const QString &path,
+                           orvessa::app::WorkingFile &target);
 
 // The same, letting the file go once it is written.
 void ExtractResourceToFile(const QString &name, const QString &type, const QString &path);

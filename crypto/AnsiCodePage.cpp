@@ -7,6 +7,8 @@
 #include <iconv.h>
 #endif
 
+namespace orvessa::crypto {
+
 namespace {
 
 #ifdef _WIN32
@@ -112,3 +114,5 @@ std::string AnsiToUtf8(std::string_view ansi)
     return out;
 #endif
 }
+
+} // namespace orvessa::crypto

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace orvessa::crypto {
+
 std::string EncipherHexText(std::string_view plain, std::string_view key)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
@@ -24,3 +26,5 @@ std::string EncipherHexText(std::string_view plain, std::string_view key)
     }
     return hex;
 }
+
+} // namespace orvessa::crypto

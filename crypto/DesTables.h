@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace des_tables {
+namespace orvessa::crypto::des_tables {
 
 // clang-format off
 // IP: the initial permutation of a 64-bit block.
@@ -101,4 +101,4 @@ constexpr std::uint64_t Permute(std::uint64_t input, int inputBits, const std::a
     return output;
 }
 
-} // namespace des_tables
+} // namespace orvessa::crypto::des_tables

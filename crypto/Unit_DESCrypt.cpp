@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace des_tables;
+using namespace orvessa::crypto::des_tables;
 
 std::uint64_t LoadBigEndian(const std::uint8_t *bytes)
 {

@@ -7,7 +7,7 @@
 
 namespace orvessa::data {
 
-inline bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
+inline bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return a.size() == b.size()

@@ -9,7 +9,7 @@
 
 namespace orvessa::data {
 
-std::optional<std::size_t> findBytes(std::string_view haystack, std::size_t from, std::string_view needle)
+std::optional<std::size_t> FindBytes(std::string_view haystack, std::size_t from, std::string_view needle)
 {
     if (from > haystack.size() || haystack.size() - from < needle.size())
         return std::nullopt;

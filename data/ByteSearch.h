@@ -9,6 +9,6 @@
 namespace orvessa::data {
 
 // Where `needle` first starts in `haystack` at or after `from`.
-std::optional<std::size_t> findBytes(std::string_view haystack, std::size_t from, std::string_view needle);
+std::optional<std::size_t> FindBytes(std::string_view haystack, std::size_t from, std::string_view needle);
 
 } // namespace orvessa::data

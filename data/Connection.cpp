@@ -54,7 +54,7 @@ void Connection::open()
         return;
     if (state_->connectionString.empty())
         throw Error(Error::Kind::BadConnectionString, "连接字符串有误：尚未设置。");
-    const std::string path = dataSourceOf(state_->connectionString);
+    const std::string path = DataSourceOf(state_->connectionString);
     auto file = state_->openFileDescriptor >= 0 && path == state_->openFilePath
                     ? std::make_unique<HeldFile>(path, state_->openFileDescriptor)
                     : std::make_unique<HeldFile>(path);

@@ -15,7 +15,7 @@ constexpr std::string_view kJetProvider = "Microsoft.Jet.OLEDB.4.0";
     throw Error(Error::Kind::BadConnectionString, "连接字符串有误：" + detail);
 }
 
-std::string_view trimmed(std::string_view text)
+std::string_view Trimmed(std::string_view text)
 {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos)
@@ -23,7 +23,7 @@ std::string_view trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b)
+bool SameIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
@@ -32,7 +32,7 @@ bool sameIgnoringCase(std::string_view a, std::string_view b)
 }
 
 // Reads one value starting at `at`; leaves `at` on the ';' after it or the end.
-std::string readValue(std::string_view text, std::size_t &at)
+std::string ReadValue(std::string_view text, std::size_t &at)
 {
     const std::size_t firstChar = text.find_first_not_of(" \t", at);
     if (firstChar != std::string_view::npos && (text[firstChar] == '"' || text[firstChar] == '\'')) {
@@ -53,7 +53,7 @@ std::string readValue(std::string_view text, std::size_t &at)
             value += text[i];
         }
         at = i + 1;
-        if (!trimmed(text.substr(at, text.find(';', at) - at)).empty())
+        if (!Trimmed(text.substr(at, text.find(';', at) - at)).empty())
             malformed("引号后还有多余的文字");
         at = std::min(text.find(';', at), text.size());
         return value;
@@ -66,7 +66,7 @@ std::string readValue(std::string_view text, std::size_t &at)
 
 } // namespace
 
-std::string dataSourceOf(std::string_view text)
+std::string DataSourceOf(std::string_view text)
 {
     std::optional<std::string> provider;
     std::optional<std::string> dataSource;
@@ -78,17 +78,17 @@ std::string dataSourceOf(std::string_view text)
         }
         const std::size_t equals = text.find('=', at);
         if (equals == std::string_view::npos || text.substr(at, equals - at).find(';') != std::string_view::npos)
-            malformed("“" + std::string(trimmed(text.substr(at, text.find(';', at) - at))) + "”缺少“=”");
-        const std::string_view key = trimmed(text.substr(at, equals - at));
+            malformed("“" + std::string(Trimmed(text.substr(at, text.find(';', at) - at))) + "”缺少“=”");
+        const std::string_view key = Trimmed(text.substr(at, equals - at));
         at = equals + 1;
-        std::string value = readValue(text, at);
-        if (sameIgnoringCase(key, "Provider")) {
-            provider = std::string(trimmed(value));
-        } else if (sameIgnoringCase(key, "Data Source")) {
+        std::string value = ReadValue(text, at);
+        if (SameIgnoringCase(key, "Provider")) {
+            provider = std::string(Trimmed(value));
+        } else if (SameIgnoringCase(key, "Data Source")) {
             dataSource = std::move(value);
-        } else if (sameIgnoringCase(key, "Persist Security Info")) {
-            const std::string_view flag = trimmed(value);
-            if (!sameIgnoringCase(flag, "True") && !sameIgnoringCase(flag, "False"))
+        } else if (SameIgnoringCase(key, "Persist Security Info")) {
+            const std::string_view flag = Trimmed(value);
+            if (!SameIgnoringCase(flag, "True") && !SameIgnoringCase(flag, "False"))
                 malformed("Persist Security Info 只能是 True 或 False");
         } else {
             malformed("不支持的参数“" + std::string(key) + "”");
@@ -96,7 +96,7 @@ std::string dataSourceOf(std::string_view text)
     }
     if (!provider)
         malformed("没有指定 Provider");
-    if (!sameIgnoringCase(*provider, kJetProvider))
+    if (!SameIgnoringCase(*provider, kJetProvider))
         malformed("不支持的数据提供程序“" + *provider + "”");
     if (!dataSource || dataSource->empty())
         malformed("没有指定 Data Source");

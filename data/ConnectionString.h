@@ -12,6 +12,6 @@ namespace orvessa::data {
 // Keys are case-insensitive. Throws Error (BadConnectionString) for a
 // malformed string, a missing or unknown provider, no data source, or a key
 // the Jet provider would not take.
-std::string dataSourceOf(std::string_view connectionString);
+std::string DataSourceOf(std::string_view connectionString);
 
 } // namespace orvessa::data

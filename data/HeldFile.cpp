@@ -19,12 +19,12 @@
 namespace orvessa::data {
 namespace {
 
-Error unreadable(const std::string &path, const std::string &reason)
+Error Unreadable(const std::string &path, const std::string &reason)
 {
     return Error(Error::Kind::UnreadableFile, "无法读取数据库文件“" + path + "”：" + reason);
 }
 
-Error missing(const std::string &path)
+Error Missing(const std::string &path)
 {
     return Error(Error::Kind::MissingFile, "找不到数据库文件“" + path + "”。");
 }
@@ -39,7 +39,7 @@ constexpr char kBeingWritten[] = "文件正在被写入";
 
 namespace {
 
-std::wstring widened(const std::string &utf8)
+std::wstring Widened(const std::string &utf8)
 {
     const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
@@ -47,7 +47,7 @@ std::wstring widened(const std::string &utf8)
     return wide;
 }
 
-HANDLE handleOf(std::intptr_t handle)
+HANDLE HandleOf(std::intptr_t handle)
 {
     return reinterpret_cast<HANDLE>(handle);
 }
@@ -57,14 +57,14 @@ HANDLE handleOf(std::intptr_t handle)
 HeldFile::HeldFile(std::string path)
     : path_(std::move(path))
 {
-    const std::wstring wide = widened(path_);
+    const std::wstring wide = Widened(path_);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            throw missing(path_);
+            throw Missing(path_);
     } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        throw unreadable(path_, kFolder);
+        throw Unreadable(path_, kFolder);
     }
     // Others may read, and a writer may replace the file by renaming; the
     // lock below keeps writers from changing it in place.
@@ -73,18 +73,18 @@ HeldFile::HeldFile(std::string path)
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            throw missing(path_);
-        throw unreadable(path_, error == ERROR_SHARING_VIOLATION ? kBeingWritten : "无法打开");
+            throw Missing(path_);
+        throw Unreadable(path_, error == ERROR_SHARING_VIOLATION ? kBeingWritten : "无法打开");
     }
     LARGE_INTEGER size{};
     OVERLAPPED whole{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
         CloseHandle(file);
-        throw unreadable(path_, kNotRegular);
+        throw Unreadable(path_, kNotRegular);
     }
     if (!LockFileEx(file, LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
         CloseHandle(file);
-        throw unreadable(path_, kBeingWritten);
+        throw Unreadable(path_, kBeingWritten);
     }
     size_ = static_cast<std::uint64_t>(size.QuadPart);
     handle_ = reinterpret_cast<std::intptr_t>(file);
@@ -97,11 +97,11 @@ HeldFile::HeldFile(std::string path, int descriptor)
     HANDLE file = INVALID_HANDLE_VALUE;
     if (held == INVALID_HANDLE_VALUE
         || !DuplicateHandle(GetCurrentProcess(), held, GetCurrentProcess(), &file, 0, FALSE, DUPLICATE_SAME_ACCESS))
-        throw unreadable(path_, "无法打开");
+        throw Unreadable(path_, "无法打开");
     LARGE_INTEGER size{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
         CloseHandle(file);
-        throw unreadable(path_, kNotRegular);
+        throw Unreadable(path_, kNotRegular);
     }
     size_ = static_cast<std::uint64_t>(size.QuadPart);
     handle_ = reinterpret_cast<std::intptr_t>(file);
@@ -109,7 +109,7 @@ HeldFile::HeldFile(std::string path, int descriptor)
 
 HeldFile::~HeldFile()
 {
-    CloseHandle(handleOf(handle_));
+    CloseHandle(HandleOf(handle_));
 }
 
 bool HeldFile::readAt(std::uint64_t offset, void *buffer, std::size_t size) const
@@ -121,7 +121,7 @@ bool HeldFile::readAt(std::uint64_t offset, void *buffer, std::size_t size) cons
         position.OffsetHigh = static_cast<DWORD>(offset >> 32);
         const DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
         DWORD got = 0;
-        if (!ReadFile(handleOf(handle_), at, wanted, &got, &position) || got == 0)
+        if (!ReadFile(HandleOf(handle_), at, wanted, &got, &position) || got == 0)
             return false;
         at += got;
         offset += got;
@@ -144,19 +144,19 @@ HeldFile::HeldFile(std::string path)
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
-            throw missing(path_);
-        throw unreadable(path_, std::strerror(error));
+            throw Missing(path_);
+        throw Unreadable(path_, std::strerror(error));
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        throw unreadable(path_, S_ISDIR(status.st_mode) ? kFolder : kNotRegular);
+        throw Unreadable(path_, S_ISDIR(status.st_mode) ? kFolder : kNotRegular);
     }
     // A writer holds an exclusive lock while it replaces the file.
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
-        throw unreadable(path_, error == EWOULDBLOCK ? kBeingWritten : std::strerror(error));
+        throw Unreadable(path_, error == EWOULDBLOCK ? kBeingWritten : std::strerror(error));
     }
     size_ = static_cast<std::uint64_t>(status.st_size);
     handle_ = fd;
@@ -167,11 +167,11 @@ HeldFile::HeldFile(std::string path, int descriptor)
 {
     const int fd = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
-        throw unreadable(path_, std::strerror(errno));
+        throw Unreadable(path_, std::strerror(errno));
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        throw unreadable(path_, kNotRegular);
+        throw Unreadable(path_, kNotRegular);
     }
     size_ = static_cast<std::uint64_t>(status.st_size);
     handle_ = fd;
@@ -184,7 +184,7 @@ HeldFile::~HeldFile()
 
 bool HeldFile::readAt(std::uint64_t offset, void *buffer, std::size_t size) const
 {
-    const ssize_t got = files::readAtMost(static_cast<int>(handle_), buffer, size, static_cast<off_t>(offset));
+    const ssize_t got = files::ReadAtMost(static_cast<int>(handle_), buffer, size, static_cast<off_t>(offset));
     return got >= 0 && static_cast<std::size_t>(got) == size;
 }
 

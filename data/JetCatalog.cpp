@@ -7,12 +7,12 @@
 
 namespace orvessa::data {
 
-CatalogTable findUserTable(const WorkingTable &catalog, std::string_view name, const std::string &path)
+CatalogTable FindUserTable(const WorkingTable &catalog, std::string_view name, const std::string &path)
 {
     const auto columnOf = [&](std::string_view wanted, ValueType type) {
         const auto &columns = catalog.columns();
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            if (equalIgnoringAsciiCase(columns[i].name, wanted) && columns[i].type == type)
+            if (EqualIgnoringAsciiCase(columns[i].name, wanted) && columns[i].type == type)
                 return i;
         }
         throwDamaged(path, "目录缺少列“" + std::string(wanted) + "”");
@@ -32,7 +32,7 @@ CatalogTable findUserTable(const WorkingTable &catalog, std::string_view name, c
             || (flags.type == ValueType::Integer && (static_cast<std::uint32_t>(flags.integer) & kSystemFlags)))
             continue; // not a user table
         const std::string_view tableName = catalog.texts().text(nameCell.text);
-        if (equalIgnoringAsciiCase(tableName, name))
+        if (EqualIgnoringAsciiCase(tableName, name))
             return {std::string(tableName),
                     static_cast<std::uint32_t>(id.integer & 0x00FFFFFF)}; // page in the low 24 bits
     }

@@ -18,6 +18,6 @@ struct CatalogTable {
 // The user table named `name` (ASCII letters in any case) among the
 // catalog's rows. Throws Error (Damaged) when the catalog lacks a column it
 // needs, (NoDataTable) when there is no such table; `path` names the file.
-CatalogTable findUserTable(const WorkingTable &catalog, std::string_view name, const std::string &path);
+CatalogTable FindUserTable(const WorkingTable &catalog, std::string_view name, const std::string &path);
 
 } // namespace orvessa::data

@@ -22,7 +22,7 @@ namespace {
 
 // libmdb reads these at every open (MDBICONV: the output character set),
 // at its first use (MDBOPTS: debug output) and for relative names (MDBPATH).
-void clearLibmdbEnvironment()
+void ClearLibmdbEnvironment()
 {
     for (const char *name : {"MDBICONV", "MDBOPTS", "MDBPATH", "MDB_JET3_CHARSET"}) {
 #ifdef _WIN32
@@ -76,7 +76,7 @@ JetFile::JetFile(const HeldFile &file)
     if (d.pageCount <= jet4::CatalogDefinitionPage)
         throwDamaged(d.path, "文件太短，没有目录页");
 
-    clearLibmdbEnvironment();
+    ClearLibmdbEnvironment();
     d.mdb = mdb_open(file.nameForLibmdb().c_str(), MDB_NOFLAGS);
     if (!d.mdb)
         throwNotJet4(d.path);
@@ -97,7 +97,7 @@ WorkingTable JetFile::readTable(std::string_view name)
     Impl &d = *impl_;
     const WorkingTable catalog =
         d.readTableAt(d.catalogEntry("MSysObjects", jet4::CatalogDefinitionPage), "目录", false);
-    const CatalogTable table = findUserTable(catalog, name, d.path);
+    const CatalogTable table = FindUserTable(catalog, name, d.path);
     if (table.name.size() > MDB_MAX_OBJ_NAME)
         throw Error(Error::Kind::NoDataTable, "数据库“" + d.path + "”中没有表“" + std::string(name) + "”。");
     return d.readTableAt(d.catalogEntry(table.name, table.definitionPage), "“" + table.name + "”", true);
@@ -148,13 +148,13 @@ WorkingTable JetFile::Impl::readTableAt(MdbCatalogEntry &entry, const std::strin
     for (guint i = 0; i < jetTable->num_cols; ++i) {
         const auto *column = static_cast<const MdbColumn *>(g_ptr_array_index(jetTable->columns, i));
         std::string columnName = column->name;
-        std::string type = declaredTypeOf(*column);
+        std::string type = DeclaredTypeOf(*column);
         if (columnName.empty() || type.empty())
             throwDamaged(path, "表" + quotedName + "的第 " + std::to_string(i + 1) + " 列无效");
         const libmdb::GString caseless(g_utf8_casefold(columnName.c_str(), -1));
         if (!seen.insert(caseless.get()).second)
             throwDamaged(path, "表" + quotedName + "有重名的列“" + columnName + "”");
-        columns.push_back({std::move(columnName), std::move(type), valueTypeOf(column->col_type)});
+        columns.push_back({std::move(columnName), std::move(type), ValueTypeOf(column->col_type)});
         jetColumns.push_back(column);
     }
 
@@ -190,7 +190,7 @@ WorkingTable JetFile::Impl::readTableAt(MdbCatalogEntry &entry, const std::strin
             for (std::size_t c = 0; c < jetColumns.size(); ++c) {
                 const MdbColumn &column = *jetColumns[c];
                 const MdbField &field = fields[c];
-                if (isLongValueType(column.col_type) && !longValues)
+                if (IsLongValueType(column.col_type) && !longValues)
                     continue;
                 const bool hasBytes = !field.is_null && column.col_type != MDB_BOOL;
                 if (hasBytes

@@ -13,7 +13,7 @@ namespace orvessa::data {
 namespace {
 
 // Bytes a fixed-length value of this type needs in the row.
-std::size_t fixedWidth(int jetType)
+std::size_t FixedWidth(int jetType)
 {
     switch (jetType) {
     case MDB_BYTE:
@@ -39,7 +39,7 @@ std::size_t fixedWidth(int jetType)
 
 } // namespace
 
-std::string declaredTypeOf(const MdbColumn &column)
+std::string DeclaredTypeOf(const MdbColumn &column)
 {
     switch (column.col_type) {
     case MDB_BOOL:
@@ -77,7 +77,7 @@ std::string declaredTypeOf(const MdbColumn &column)
     }
 }
 
-ValueType valueTypeOf(int jetType)
+ValueType ValueTypeOf(int jetType)
 {
     switch (jetType) {
     case MDB_BOOL:
@@ -97,7 +97,7 @@ ValueType valueTypeOf(int jetType)
     }
 }
 
-bool isLongValueType(int jetType)
+bool IsLongValueType(int jetType)
 {
     return jetType == MDB_MEMO || jetType == MDB_OLE;
 }
@@ -119,11 +119,11 @@ void JetRowDecoder::store(WorkingTable &table, std::size_t row, std::size_t colu
     if (field.is_null)
         return;
     const std::span<const unsigned char> bytes(mdb_->pg_buf + field.start, static_cast<std::size_t>(field.siz));
-    if (bytes.size() < fixedWidth(jetColumn.col_type))
+    if (bytes.size() < FixedWidth(jetColumn.col_type))
         throwDamaged(path_, "列“" + std::string(jetColumn.name) + "”的值太短");
     const auto storeText = [&](std::span<const unsigned char> jetText) {
-        table.setTextWritten(row, column, jet4::maxUtf8Size(jetText.size()),
-                             [&](char *out) { return jet4::jetTextToUtf8(jetText.data(), jetText.size(), out); });
+        table.setTextWritten(row, column, jet4::MaxUtf8Size(jetText.size()),
+                             [&](char *out) { return jet4::JetTextToUtf8(jetText.data(), jetText.size(), out); });
     };
     switch (jetColumn.col_type) {
     case MDB_BYTE:

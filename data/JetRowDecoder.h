@@ -12,9 +12,9 @@
 namespace orvessa::data {
 
 // The column as declared to SQLite; empty for a type the reader does not know.
-std::string declaredTypeOf(const MdbColumn &column);
-ValueType valueTypeOf(int jetType);
-bool isLongValueType(int jetType);
+std::string DeclaredTypeOf(const MdbColumn &column);
+ValueType ValueTypeOf(int jetType);
+bool IsLongValueType(int jetType);
 
 class JetRowDecoder {
 public:

@@ -16,7 +16,7 @@ namespace {
 
 #ifdef _WIN32
 
-char *systemBlock(std::size_t size)
+char *SystemBlock(std::size_t size)
 {
     // Large pages on Windows need a privilege the program does not ask for.
     auto *block = static_cast<char *>(_aligned_malloc(size, kLargeBlockAlignment));
@@ -25,14 +25,14 @@ char *systemBlock(std::size_t size)
     return block;
 }
 
-void releaseSystemBlock(char *block, std::size_t)
+void ReleaseSystemBlock(char *block, std::size_t)
 {
     _aligned_free(block);
 }
 
 #else
 
-char *systemBlock(std::size_t size)
+char *SystemBlock(std::size_t size)
 {
     const std::size_t mapped = size + kLargeBlockAlignment;
     void *at = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -52,7 +52,7 @@ char *systemBlock(std::size_t size)
     return block;
 }
 
-void releaseSystemBlock(char *block, std::size_t size)
+void ReleaseSystemBlock(char *block, std::size_t size)
 {
     ::munmap(block, size);
 }
@@ -69,7 +69,7 @@ struct KeptBlocks {
     std::vector<char *> blocks;
 };
 
-KeptBlocks &keptBlocks()
+KeptBlocks &ProcessKeptBlocks()
 {
     static KeptBlocks kept;
     return kept;
@@ -77,10 +77,10 @@ KeptBlocks &keptBlocks()
 
 } // namespace
 
-char *allocateLargeBlock(std::size_t size)
+char *AllocateLargeBlock(std::size_t size)
 {
     if (size == kLargeBlockSize) {
-        KeptBlocks &kept = keptBlocks();
+        KeptBlocks &kept = ProcessKeptBlocks();
         const std::lock_guard lock(kept.mutex);
         if (!kept.blocks.empty()) {
             char *block = kept.blocks.back();
@@ -88,13 +88,13 @@ char *allocateLargeBlock(std::size_t size)
             return block;
         }
     }
-    return systemBlock(size);
+    return SystemBlock(size);
 }
 
-void freeLargeBlock(char *block, std::size_t size)
+void FreeLargeBlock(char *block, std::size_t size)
 {
     if (size == kLargeBlockSize) {
-        KeptBlocks &kept = keptBlocks();
+        KeptBlocks &kept = ProcessKeptBlocks();
         const std::lock_guard lock(kept.mutex);
         try {
             kept.blocks.push_back(block);
@@ -103,7 +103,7 @@ void freeLargeBlock(char *block, std::size_t size)
             // No room to keep it: give it back instead.
         }
     }
-    releaseSystemBlock(block, size);
+    ReleaseSystemBlock(block, size);
 }
 
 } // namespace orvessa::data

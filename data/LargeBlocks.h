@@ -13,7 +13,7 @@ inline constexpr std::size_t kLargeBlockSize = 2 * kLargeBlockAlignment;
 
 // `size` is a multiple of kLargeBlockAlignment. The bytes are left
 // uninitialised. Throws std::bad_alloc.
-char *allocateLargeBlock(std::size_t size);
-void freeLargeBlock(char *block, std::size_t size);
+char *AllocateLargeBlock(std::size_t size);
+void FreeLargeBlock(char *block, std::size_t size);
 
 } // namespace orvessa::data

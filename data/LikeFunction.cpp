@@ -18,7 +18,7 @@ namespace {
 // which hands over its bytes where they are (sqlite3_value_text may copy them
 // to add a terminator), so that TextStore::foldedAt may recognise a stored
 // text and spare folding it again.
-std::string_view textOf(sqlite3_value *value)
+std::string_view TextOf(sqlite3_value *value)
 {
     const void *bytes =
         sqlite3_value_type(value) == SQLITE_TEXT ? sqlite3_value_blob(value) : sqlite3_value_text(value);
@@ -33,7 +33,7 @@ struct CachedPattern {
     LikePattern pattern;
 };
 
-void like(sqlite3_context *context, int argc, sqlite3_value **argv)
+void Like(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     for (int i = 0; i < argc; ++i) {
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
@@ -45,8 +45,8 @@ void like(sqlite3_context *context, int argc, sqlite3_value **argv)
     }
     std::string_view escape;
     if (argc == 3) {
-        escape = textOf(argv[2]);
-        if (escape.empty() || utf8CharLength(escape) != escape.size()) {
+        escape = TextOf(argv[2]);
+        if (escape.empty() || Utf8CharLength(escape) != escape.size()) {
             sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
             return;
         }
@@ -56,11 +56,11 @@ void like(sqlite3_context *context, int argc, sqlite3_value **argv)
         std::unique_ptr<CachedPattern> made;
         if (!cached || cached->escape != escape) {
             made = std::make_unique<CachedPattern>(
-                CachedPattern{std::string(escape), LikePattern(textOf(argv[0]), escape)});
+                CachedPattern{std::string(escape), LikePattern(TextOf(argv[0]), escape)});
             cached = made.get();
         }
         auto &texts = *static_cast<TextStore *>(sqlite3_user_data(context));
-        const std::string_view value = textOf(argv[1]);
+        const std::string_view value = TextOf(argv[1]);
         const auto stored = texts.foldedAt(value);
         sqlite3_result_int(context, stored ? cached->pattern.matchesFolded(*stored) : cached->pattern.matches(value));
         if (made)
@@ -74,11 +74,11 @@ void like(sqlite3_context *context, int argc, sqlite3_value **argv)
 
 } // namespace
 
-void registerLike(sqlite3 *db, TextStore &texts)
+void RegisterLike(sqlite3 *db, TextStore &texts)
 {
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     for (const int argc : {2, 3}) {
-        if (sqlite3_create_function_v2(db, "like", argc, flags, &texts, like, nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_create_function_v2(db, "like", argc, flags, &texts, Like, nullptr, nullptr, nullptr) != SQLITE_OK)
             throw std::bad_alloc();
     }
 }

@@ -12,6 +12,6 @@ class TextStore;
 // Values whose bytes are texts of `texts` in place are compared by their
 // folded forms, made once; any other value is folded on the spot, with the
 // same outcome. `texts` must outlive db.
-void registerLike(sqlite3 *db, TextStore &texts);
+void RegisterLike(sqlite3 *db, TextStore &texts);
 
 } // namespace orvessa::data

@@ -6,19 +6,19 @@
 namespace orvessa::data {
 namespace {
 
-std::size_t nextChar(std::string_view value, std::size_t at)
+std::size_t NextChar(std::string_view value, std::size_t at)
 {
-    return at + utf8CharLength(value.substr(at));
+    return at + Utf8CharLength(value.substr(at));
 }
 
 // Start of the character that ends at `end` (> 0).
-std::size_t previousChar(std::string_view value, std::size_t end)
+std::size_t PreviousChar(std::string_view value, std::size_t end)
 {
     std::size_t start = end - 1;
     while (start > 0 && end - start < 4 && (static_cast<unsigned char>(value[start]) & 0xC0) == 0x80)
         --start;
     // A stray continuation byte is a character of its own, as when folding.
-    if (start + utf8CharLength(value.substr(start)) != end)
+    if (start + Utf8CharLength(value.substr(start)) != end)
         start = end - 1;
     return start;
 }
@@ -30,7 +30,7 @@ LikePattern::LikePattern(std::string_view pattern, std::string_view escape)
     segments_.emplace_back();
     std::string rawLiteral;
     auto flushLiteral = [&] {
-        std::string literal = folded(rawLiteral);
+        std::string literal = Folded(rawLiteral);
         rawLiteral.clear();
         if (literal.empty())
             return;
@@ -42,14 +42,14 @@ LikePattern::LikePattern(std::string_view pattern, std::string_view escape)
     };
     std::size_t at = 0;
     while (at < pattern.size()) {
-        const std::string_view character = pattern.substr(at, utf8CharLength(pattern.substr(at)));
+        const std::string_view character = pattern.substr(at, Utf8CharLength(pattern.substr(at)));
         at += character.size();
         if (!escape.empty() && character == escape) {
             if (at == pattern.size()) {
                 neverMatches_ = true;
                 return;
             }
-            const std::size_t length = utf8CharLength(pattern.substr(at));
+            const std::size_t length = Utf8CharLength(pattern.substr(at));
             rawLiteral += pattern.substr(at, length);
             at += length;
         } else if (character == "%") {
@@ -69,7 +69,7 @@ LikePattern::LikePattern(std::string_view pattern, std::string_view escape)
 bool LikePattern::matches(std::string_view value) const
 {
     scratch_.clear();
-    appendFolded(value, scratch_);
+    AppendFolded(value, scratch_);
     return matchesFolded(scratch_);
 }
 
@@ -84,7 +84,7 @@ bool LikePattern::matchesFolded(std::string_view value) const
     // The common search shape "%keyword%": one plain substring search.
     if (segments_.size() == 3 && segments_[0].empty() && segments_[2].empty() && segments_[1].size() == 1
         && !segments_[1][0].anyChar)
-        return findBytes(value, 0, segments_[1][0].literal).has_value();
+        return FindBytes(value, 0, segments_[1][0].literal).has_value();
 
     const auto prefixEnd = matchForward(segments_.front(), value, 0);
     if (!prefixEnd)
@@ -109,7 +109,7 @@ std::optional<std::size_t> LikePattern::matchForward(const Segment &segment, std
         if (piece.anyChar) {
             if (at == value.size())
                 return std::nullopt;
-            at = nextChar(value, at);
+            at = NextChar(value, at);
         } else {
             if (value.size() - at < piece.literal.size() || value.compare(at, piece.literal.size(), piece.literal) != 0)
                 return std::nullopt;
@@ -125,7 +125,7 @@ std::optional<std::size_t> LikePattern::matchBackward(const Segment &segment, st
         if (piece->anyChar) {
             if (end == 0)
                 return std::nullopt;
-            end = previousChar(value, end);
+            end = PreviousChar(value, end);
         } else {
             const std::size_t length = piece->literal.size();
             if (end < length || value.compare(end - length, length, piece->literal) != 0)
@@ -143,13 +143,13 @@ std::optional<std::size_t> LikePattern::findLeftmost(const Segment &segment, std
     if (!segment.front().anyChar) {
         // Only where the leading literal occurs can the segment begin.
         const std::string &lead = segment.front().literal;
-        for (auto at = findBytes(value, from, lead); at; at = findBytes(value, *at + 1, lead)) {
+        for (auto at = FindBytes(value, from, lead); at; at = FindBytes(value, *at + 1, lead)) {
             if (const auto end = matchForward(segment, value, *at))
                 return end;
         }
         return std::nullopt;
     }
-    for (std::size_t at = from; at < value.size(); at = nextChar(value, at)) {
+    for (std::size_t at = from; at < value.size(); at = NextChar(value, at)) {
         if (const auto end = matchForward(segment, value, at))
             return end;
     }

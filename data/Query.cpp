@@ -38,7 +38,7 @@ struct ResultColumns {
     throw Error(Error::Kind::QueryClosed, std::string("查询没有打开，不能") + operation + "。");
 }
 
-void bindParameters(SqliteStatement &statement, const std::map<int, std::string> &parameters)
+void BindParameters(SqliteStatement &statement, const std::map<int, std::string> &parameters)
 {
     const int parameterCount = statement.parameterCount();
     for (const auto &[index, value] : parameters) {
@@ -52,7 +52,7 @@ void bindParameters(SqliteStatement &statement, const std::map<int, std::string>
     }
 }
 
-ResultColumns describeColumns(const SqliteStatement &statement, const WorkingTable &table)
+ResultColumns DescribeColumns(const SqliteStatement &statement, const WorkingTable &table)
 {
     ResultColumns result;
     const StatementReads &reads = statement.reads();
@@ -60,7 +60,7 @@ ResultColumns describeColumns(const SqliteStatement &statement, const WorkingTab
                        && std::all_of(reads.tables.begin(), reads.tables.end(),
                                       [&](const std::string &name) { return name == table.name(); })
                        && std::all_of(reads.functions.begin(), reads.functions.end(),
-                                      [](const std::string &name) { return equalIgnoringAsciiCase(name, "like"); });
+                                      [](const std::string &name) { return EqualIgnoringAsciiCase(name, "like"); });
     for (int field = 0; field < statement.columnCount(); ++field) {
         result.names.push_back(statement.columnName(field));
         int base = -1;
@@ -221,8 +221,8 @@ void Query::open()
     SqliteStatement statement(database.sqlite(), text());
     if (statement.columnCount() == 0 || !statement.readOnly())
         throw Error(Error::Kind::BadQuery, "查询语句有误：只能执行返回记录的查询。");
-    bindParameters(statement, s.parameters);
-    ResultColumns columns = describeColumns(statement, database.table());
+    BindParameters(statement, s.parameters);
+    ResultColumns columns = DescribeColumns(statement, database.table());
 
     s.cells.clear();
     s.rowKeys.clear();

@@ -10,24 +10,24 @@
 namespace orvessa::data {
 namespace {
 
-Error badQuery(const std::string &detail)
+Error BadQuery(const std::string &detail)
 {
     return Error(Error::Kind::BadQuery, "查询语句有误：" + detail);
 }
 
-bool onlyBlanks(std::string_view text)
+bool OnlyBlanks(std::string_view text)
 {
     return text.find_first_not_of(" \t\r\n;") == std::string_view::npos;
 }
 
-void addOnce(std::vector<std::string> &names, const char *name)
+void AddOnce(std::vector<std::string> &names, const char *name)
 {
     if (name && std::find(names.begin(), names.end(), name) == names.end())
         names.emplace_back(name);
 }
 
 // Notes what the statement being prepared reads; refuses nothing.
-int noteReads(void *reads, int action, const char *first, const char *second, const char *, const char *)
+int NoteReads(void *reads, int action, const char *first, const char *second, const char *, const char *)
 {
     auto &noted = *static_cast<StatementReads *>(reads);
     switch (action) {
@@ -35,10 +35,10 @@ int noteReads(void *reads, int action, const char *first, const char *second, co
         ++noted.selects;
         break;
     case SQLITE_READ:
-        addOnce(noted.tables, first);
+        AddOnce(noted.tables, first);
         break;
     case SQLITE_FUNCTION:
-        addOnce(noted.functions, second);
+        AddOnce(noted.functions, second);
         break;
     default:
         break;
@@ -76,16 +76,16 @@ SqliteStatement::SqliteStatement(const SqliteDatabase &db, std::string_view text
     : db_(db)
 {
     const char *tail = nullptr;
-    sqlite3_set_authorizer(db.handle(), noteReads, &reads_);
+    sqlite3_set_authorizer(db.handle(), NoteReads, &reads_);
     const int rc = sqlite3_prepare_v2(db.handle(), text.data(), static_cast<int>(text.size()), &stmt_, &tail);
     sqlite3_set_authorizer(db.handle(), nullptr, nullptr);
     if (rc != SQLITE_OK)
-        throw badQuery(db.lastError());
+        throw BadQuery(db.lastError());
     if (!stmt_)
-        throw badQuery("查询文本是空的");
-    if (!onlyBlanks(text.substr(static_cast<std::size_t>(tail - text.data())))) {
+        throw BadQuery("查询文本是空的");
+    if (!OnlyBlanks(text.substr(static_cast<std::size_t>(tail - text.data())))) {
         sqlite3_finalize(stmt_);
-        throw badQuery("只能有一条语句");
+        throw BadQuery("只能有一条语句");
     }
 }
 
@@ -107,7 +107,7 @@ int SqliteStatement::parameterCount() const
 void SqliteStatement::bindText(int index, std::string_view value)
 {
     if (sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
-        throw badQuery(db_.lastError());
+        throw BadQuery(db_.lastError());
 }
 
 int SqliteStatement::columnCount() const
@@ -145,7 +145,7 @@ bool SqliteStatement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw badQuery(db_.lastError());
+    throw BadQuery(db_.lastError());
 }
 
 bool SqliteStatement::sorted() const

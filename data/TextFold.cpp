@@ -21,29 +21,29 @@ struct Decoded {
     std::size_t length;
 };
 
-bool isContinuation(unsigned char byte)
+bool IsContinuation(unsigned char byte)
 {
     return (byte & 0xC0) == 0x80;
 }
 
-Decoded decode(const unsigned char *p, std::size_t available)
+Decoded Decode(const unsigned char *p, std::size_t available)
 {
     const unsigned char lead = p[0];
     if (lead < 0x80)
         return {lead, 1};
     if (lead >= 0xC2 && lead <= 0xDF) {
-        if (available >= 2 && isContinuation(p[1]))
+        if (available >= 2 && IsContinuation(p[1]))
             return {(lead & 0x1Fu) << 6 | (p[1] & 0x3Fu), 2};
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         // E0 would be overlong below A0; ED above 9F would be a surrogate.
         const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
         const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-        if (available >= 3 && p[1] >= low && p[1] <= high && isContinuation(p[2]))
+        if (available >= 3 && p[1] >= low && p[1] <= high && IsContinuation(p[2]))
             return {(lead & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu), 3};
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
         const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-        if (available >= 4 && p[1] >= low && p[1] <= high && isContinuation(p[2]) && isContinuation(p[3]))
+        if (available >= 4 && p[1] >= low && p[1] <= high && IsContinuation(p[2]) && IsContinuation(p[3]))
             return {(lead & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu), 4};
     }
     return {kInvalid, 1};
@@ -85,7 +85,7 @@ struct FoldLookup {
     }
 };
 
-const FoldLookup &lookup()
+const FoldLookup &Lookup()
 {
     static const auto table = std::make_unique<FoldLookup>();
     return *table;
@@ -104,9 +104,9 @@ constexpr AsciiFold kAscii;
 
 } // namespace
 
-std::size_t foldInto(std::string_view utf8, char *out)
+std::size_t FoldInto(std::string_view utf8, char *out)
 {
-    const FoldLookup &table = lookup();
+    const FoldLookup &table = Lookup();
     char *write = out;
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const auto *end = p + utf8.size();
@@ -119,16 +119,16 @@ std::size_t foldInto(std::string_view utf8, char *out)
         // where the Chinese characters lie. Nothing in them is dropped (the
         // dropped marks take two bytes), so the table's value is the folded
         // character itself.
-        if (*p >= 0xE1 && *p <= 0xEC && end - p >= 3 && isContinuation(p[1]) && isContinuation(p[2])) {
+        if (*p >= 0xE1 && *p <= 0xEC && end - p >= 3 && IsContinuation(p[1]) && IsContinuation(p[2])) {
             const std::uint32_t cp = (*p & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
             if (table.folds(cp))
-                write = jet4::encodeUtf8(table.bmp[cp], write);
+                write = jet4::EncodeUtf8(table.bmp[cp], write);
             else
                 write = std::copy(p, p + 3, write);
             p += 3;
             continue;
         }
-        const Decoded d = decode(p, static_cast<std::size_t>(end - p));
+        const Decoded d = Decode(p, static_cast<std::size_t>(end - p));
         if (d.codePoint == kInvalid) {
             *write++ = static_cast<char>(*p);
         } else {
@@ -136,7 +136,7 @@ std::size_t foldInto(std::string_view utf8, char *out)
             if (mapped == d.codePoint) {
                 write = std::copy(p, p + d.length, write);
             } else if (mapped != kDropped) {
-                write = jet4::encodeUtf8(mapped, write);
+                write = jet4::EncodeUtf8(mapped, write);
             }
         }
         p += d.length;
@@ -144,23 +144,23 @@ std::size_t foldInto(std::string_view utf8, char *out)
     return static_cast<std::size_t>(write - out);
 }
 
-void appendFolded(std::string_view utf8, std::string &out)
+void AppendFolded(std::string_view utf8, std::string &out)
 {
     const std::size_t start = out.size();
-    out.resize(start + maxFoldedSize(utf8.size()));
-    out.resize(start + foldInto(utf8, out.data() + start));
+    out.resize(start + MaxFoldedSize(utf8.size()));
+    out.resize(start + FoldInto(utf8, out.data() + start));
 }
 
-std::string folded(std::string_view utf8)
+std::string Folded(std::string_view utf8)
 {
     std::string out;
-    appendFolded(utf8, out);
+    AppendFolded(utf8, out);
     return out;
 }
 
-std::size_t utf8CharLength(std::string_view text)
+std::size_t Utf8CharLength(std::string_view text)
 {
-    return decode(reinterpret_cast<const unsigned char *>(text.data()), text.size()).length;
+    return Decode(reinterpret_cast<const unsigned char *>(text.data()), text.size()).length;
 }
 
 } // namespace orvessa::data

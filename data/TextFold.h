@@ -11,23 +11,23 @@ namespace orvessa::data {
 
 // Appends the folded form of `utf8` to `out`. Bytes that are no part of valid
 // UTF-8 are kept as they stand.
-void appendFolded(std::string_view utf8, std::string &out);
+void AppendFolded(std::string_view utf8, std::string &out);
 
-std::string folded(std::string_view utf8);
+std::string Folded(std::string_view utf8);
 
 // The most bytes the folded form of `size` bytes can take: a character never
 // grows by more than half its bytes (two bytes to three).
-constexpr std::size_t maxFoldedSize(std::size_t size)
+constexpr std::size_t MaxFoldedSize(std::size_t size)
 {
     return size + size / 2;
 }
 
-// Writes the folded form to `out`, which has room for maxFoldedSize(size)
+// Writes the folded form to `out`, which has room for MaxFoldedSize(size)
 // bytes; returns the bytes written.
-std::size_t foldInto(std::string_view utf8, char *out);
+std::size_t FoldInto(std::string_view utf8, char *out);
 
 // Byte length of the character starting at text[0] (1 for a byte that starts
 // no valid UTF-8 sequence); text must not be empty.
-std::size_t utf8CharLength(std::string_view text);
+std::size_t Utf8CharLength(std::string_view text);
 
 } // namespace orvessa::data

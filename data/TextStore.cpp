@@ -16,7 +16,7 @@ constexpr std::size_t kChunkSize = kLargeBlockSize;
 // Each stored text is preceded by its id, so an address maps back in one step.
 constexpr std::size_t kHeader = sizeof(TextStore::Id);
 
-std::size_t aligned(std::size_t size)
+std::size_t Aligned(std::size_t size)
 {
     return (size + alignof(TextStore::Id) - 1) & ~(alignof(TextStore::Id) - 1);
 }
@@ -25,7 +25,7 @@ std::size_t aligned(std::size_t size)
 
 void TextStore::FreeChunk::operator()(char *p) const
 {
-    freeLargeBlock(p, size);
+    FreeLargeBlock(p, size);
 }
 
 TextStore::Id TextStore::add(std::string_view bytes)
@@ -52,13 +52,13 @@ TextStore::Id TextStore::addWritten(std::size_t maxSize, const std::function<std
     return id;
 }
 
-std::string_view TextStore::folded(Id id)
+std::string_view TextStore::Folded(Id id)
 {
     Record &record = records_[id];
     if (!record.folded) {
-        const std::size_t room = maxFoldedSize(record.size) + 1;
+        const std::size_t room = MaxFoldedSize(record.size) + 1;
         char *out = allocate(room);
-        const std::size_t size = foldInto({record.text, record.size}, out);
+        const std::size_t size = FoldInto({record.text, record.size}, out);
         if (size == record.size && std::memcmp(out, record.text, size) == 0) {
             shrinkLast(out, room, 0);
             record.folded = record.text;
@@ -74,12 +74,12 @@ std::string_view TextStore::folded(Id id)
 
 char *TextStore::allocate(std::size_t size)
 {
-    size = aligned(size);
+    size = Aligned(size);
     if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < size) {
         const std::size_t capacity =
             std::max(kChunkSize, (size + kLargeBlockAlignment - 1) / kLargeBlockAlignment * kLargeBlockAlignment);
         // Left uninitialised: every byte handed out is written before use.
-        char *bytes = allocateLargeBlock(capacity);
+        char *bytes = AllocateLargeBlock(capacity);
         chunks_.push_back({std::unique_ptr<char, FreeChunk>(bytes, FreeChunk{capacity}), capacity, 0});
         const char *begin = chunks_.back().bytes.get();
         const std::pair range{begin, begin + capacity};
@@ -97,8 +97,8 @@ char *TextStore::allocate(std::size_t size)
 void TextStore::shrinkLast(char *allocation, std::size_t allocated, std::size_t used)
 {
     Chunk &chunk = chunks_.back();
-    if (allocation + aligned(allocated) == chunk.bytes.get() + chunk.used)
-        chunk.used -= aligned(allocated) - aligned(used);
+    if (allocation + Aligned(allocated) == chunk.bytes.get() + chunk.used)
+        chunk.used -= Aligned(allocated) - Aligned(used);
 }
 
 std::optional<std::string_view> TextStore::foldedAt(std::string_view value)
@@ -120,7 +120,7 @@ std::optional<std::string_view> TextStore::foldedAt(std::string_view value)
     if (!id || records_[*id].size != value.size())
         return std::nullopt;
     lastFound_ = *id;
-    return folded(*id);
+    return Folded(*id);
 }
 
 std::optional<TextStore::Id> TextStore::find(const char *address) const

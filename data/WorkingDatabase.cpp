@@ -9,8 +9,8 @@ WorkingDatabase::WorkingDatabase(WorkingTable table)
     : table_(std::make_unique<WorkingTable>(std::move(table)))
     , scans_(std::make_unique<TableScans>())
 {
-    registerLike(sqlite_.handle(), table_->texts());
-    addWorkingTable(sqlite_.handle(), *table_, *scans_);
+    RegisterLike(sqlite_.handle(), table_->texts());
+    AddWorkingTable(sqlite_.handle(), *table_, *scans_);
 }
 
 WorkingDatabase::~WorkingDatabase() = default;

@@ -25,7 +25,7 @@ struct Cursor : sqlite3_vtab_cursor {
     std::size_t row = 0;
 };
 
-std::string quoted(const std::string &identifier)
+std::string Quoted(const std::string &identifier)
 {
     std::string out = "\"";
     for (const char c : identifier) {
@@ -36,14 +36,14 @@ std::string quoted(const std::string &identifier)
     return out + '"';
 }
 
-int connect(sqlite3 *db, void *aux, int, const char *const *, sqlite3_vtab **out, char **error)
+int Connect(sqlite3 *db, void *aux, int, const char *const *, sqlite3_vtab **out, char **error)
 {
     const auto &source = *static_cast<const Source *>(aux);
     const WorkingTable *rows = source.rows;
     std::string declaration = "CREATE TABLE x(";
     for (std::size_t i = 0; i < rows->columns().size(); ++i) {
         const WorkingColumn &column = rows->columns()[i];
-        declaration += (i ? ", " : "") + quoted(column.name) + ' ' + column.declaredType;
+        declaration += (i ? ", " : "") + Quoted(column.name) + ' ' + column.declaredType;
     }
     declaration += ')';
     if (const int rc = sqlite3_declare_vtab(db, declaration.c_str()); rc != SQLITE_OK) {
@@ -58,7 +58,7 @@ int connect(sqlite3 *db, void *aux, int, const char *const *, sqlite3_vtab **out
     return SQLITE_OK;
 }
 
-int disconnect(sqlite3_vtab *table)
+int Disconnect(sqlite3_vtab *table)
 {
     delete static_cast<Table *>(table);
     return SQLITE_OK;
@@ -66,7 +66,7 @@ int disconnect(sqlite3_vtab *table)
 
 // Every query reads the rows in order; SQLite applies the WHERE clause itself,
 // and sorts, groups or removes duplicates where the statement asks for it.
-int bestIndex(sqlite3_vtab *vtab, sqlite3_index_info *info)
+int BestIndex(sqlite3_vtab *vtab, sqlite3_index_info *info)
 {
     auto *table = static_cast<Table *>(vtab);
     if (info->nOrderBy > 0)
@@ -77,7 +77,7 @@ int bestIndex(sqlite3_vtab *vtab, sqlite3_index_info *info)
     return SQLITE_OK;
 }
 
-int open(sqlite3_vtab *vtab, sqlite3_vtab_cursor **out)
+int Open(sqlite3_vtab *vtab, sqlite3_vtab_cursor **out)
 {
     auto *table = static_cast<Table *>(vtab);
     auto *cursor = new Cursor();
@@ -86,38 +86,38 @@ int open(sqlite3_vtab *vtab, sqlite3_vtab_cursor **out)
     return SQLITE_OK;
 }
 
-int close(sqlite3_vtab_cursor *cursor)
+int Close(sqlite3_vtab_cursor *cursor)
 {
     static_cast<Table *>(cursor->pVtab)->scans->scanClosed(&static_cast<Cursor *>(cursor)->row);
     delete static_cast<Cursor *>(cursor);
     return SQLITE_OK;
 }
 
-int filter(sqlite3_vtab_cursor *cursor, int, const char *, int, sqlite3_value **)
+int Filter(sqlite3_vtab_cursor *cursor, int, const char *, int, sqlite3_value **)
 {
     static_cast<Cursor *>(cursor)->row = 0;
     return SQLITE_OK;
 }
 
-int next(sqlite3_vtab_cursor *cursor)
+int Next(sqlite3_vtab_cursor *cursor)
 {
     ++static_cast<Cursor *>(cursor)->row;
     return SQLITE_OK;
 }
 
-const WorkingTable &rowsOf(sqlite3_vtab_cursor *cursor)
+const WorkingTable &RowsOf(sqlite3_vtab_cursor *cursor)
 {
     return *static_cast<Table *>(cursor->pVtab)->rows;
 }
 
-int eof(sqlite3_vtab_cursor *cursor)
+int Eof(sqlite3_vtab_cursor *cursor)
 {
-    return static_cast<Cursor *>(cursor)->row >= rowsOf(cursor).rowCount();
+    return static_cast<Cursor *>(cursor)->row >= RowsOf(cursor).rowCount();
 }
 
-int column(sqlite3_vtab_cursor *cursor, sqlite3_context *context, int index)
+int Column(sqlite3_vtab_cursor *cursor, sqlite3_context *context, int index)
 {
-    const WorkingTable &rows = rowsOf(cursor);
+    const WorkingTable &rows = RowsOf(cursor);
     const Cell &cell = rows.cell(static_cast<Cursor *>(cursor)->row, static_cast<std::size_t>(index));
     switch (cell.type) {
     case ValueType::Null:
@@ -145,40 +145,40 @@ int column(sqlite3_vtab_cursor *cursor, sqlite3_context *context, int index)
     return SQLITE_OK;
 }
 
-int rowid(sqlite3_vtab_cursor *cursor, sqlite3_int64 *out)
+int Rowid(sqlite3_vtab_cursor *cursor, sqlite3_int64 *out)
 {
     *out = static_cast<sqlite3_int64>(static_cast<Cursor *>(cursor)->row);
     return SQLITE_OK;
 }
 
-sqlite3_module makeModule()
+sqlite3_module MakeModule()
 {
     sqlite3_module module{};
     module.iVersion = 1;
-    module.xCreate = connect;
-    module.xConnect = connect;
-    module.xBestIndex = bestIndex;
-    module.xDisconnect = disconnect;
-    module.xDestroy = disconnect;
-    module.xOpen = open;
-    module.xClose = close;
-    module.xFilter = filter;
-    module.xNext = next;
-    module.xEof = eof;
-    module.xColumn = column;
-    module.xRowid = rowid;
+    module.xCreate = Connect;
+    module.xConnect = Connect;
+    module.xBestIndex = BestIndex;
+    module.xDisconnect = Disconnect;
+    module.xDestroy = Disconnect;
+    module.xOpen = Open;
+    module.xClose = Close;
+    module.xFilter = Filter;
+    module.xNext = Next;
+    module.xEof = Eof;
+    module.xColumn = Column;
+    module.xRowid = Rowid;
     return module;
 }
 
-const sqlite3_module kModule = makeModule();
+const sqlite3_module kModule = MakeModule();
 constexpr char kModuleName[] = "orvessa_working_table";
 
 } // namespace
 
-void addWorkingTable(sqlite3 *db, const WorkingTable &table, TableScans &scans)
+void AddWorkingTable(sqlite3 *db, const WorkingTable &table, TableScans &scans)
 {
     char *message = nullptr;
-    const std::string create = "CREATE VIRTUAL TABLE " + quoted(table.name()) + " USING " + kModuleName;
+    const std::string create = "CREATE VIRTUAL TABLE " + Quoted(table.name()) + " USING " + kModuleName;
     if (sqlite3_create_module_v2(db, kModuleName, &kModule, new Source{&table, &scans},
                                  [](void *source) { delete static_cast<Source *>(source); })
             != SQLITE_OK

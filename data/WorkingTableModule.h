@@ -55,6 +55,6 @@ private:
 
 // Creates table.name() in db over `table`, reporting to `scans`; both must
 // outlive db. Throws Error (Damaged) when SQLite refuses the table's columns.
-void addWorkingTable(sqlite3 *db, const WorkingTable &table, TableScans &scans);
+void AddWorkingTable(sqlite3 *db, const WorkingTable &table, TableScans &scans);
 
 } // namespace orvessa::data

@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 
+namespace orvessa::edition {
+
 namespace {
 
 constexpr std::string_view CautionHeading = "【注意】";
@@ -32,22 +34,22 @@ std::vector<CautionClass> ReadClasses(const SideTable &table, const std::set<std
     for (const SideTableRow &row : table.rows) {
         CautionClass caution{row.fields[0], row.fields[1], {}};
         if (!IsKey(caution.key))
-            faults.Add(table.file, row.line, "class",
+            faults.add(table.file, row.line, "class",
                        "\"" + caution.key + "\" is not a key of ASCII letters, digits, - and _");
         else if (const auto [at, fresh] = lineOfKey.emplace(caution.key, row.line); !fresh)
-            faults.Add(table.file, row.line, "class",
+            faults.add(table.file, row.line, "class",
                        caution.key + " is the class of line " + std::to_string(at->second) + " too");
         const std::u32string sentence = DecodeUtf8(caution.sentence);
         if (sentence.size() < 2 || sentence.back() != U'。' || sentence.find(U'。') != sentence.size() - 1)
-            faults.Add(table.file, row.line, "caution",
+            faults.add(table.file, row.line, "caution",
                        "\"" + caution.sentence + "\" is not one sentence ending in \"。\"");
         for (const std::string_view code : SplitText(row.fields[2], " ")) {
             if (code.empty())
-                faults.Add(table.file, row.line, "points", "the codes must be separated by single blanks");
+                faults.add(table.file, row.line, "points", "the codes must be separated by single blanks");
             else if (!codes.count(std::string(code)))
-                faults.Add(table.file, row.line, "points", std::string(code) + " is no entry's code");
+                faults.add(table.file, row.line, "points", std::string(code) + " is no entry's code");
             else if (!caution.members.emplace(code).second)
-                faults.Add(table.file, row.line, "points", std::string(code) + " is listed twice");
+                faults.add(table.file, row.line, "points", std::string(code) + " is listed twice");
         }
         classes.push_back(std::move(caution));
     }
@@ -71,7 +73,7 @@ void CheckCautions(const ReadSource &source, const std::vector<PointEntry> &poin
         if (!point.entry->content || point.code.empty())
             continue;
         const auto fault = [&](std::string what) {
-            faults.Add(source.file, point.entry->line, ContentColumn, std::move(what));
+            faults.add(source.file, point.entry->line, ContentColumn, std::move(what));
         };
         std::string expected, keys;
         for (const CautionClass &caution : classes) {
@@ -87,11 +89,13 @@ void CheckCautions(const ReadSource &source, const std::vector<PointEntry> &poin
             fault("【注意】 stands in an entry that no caution class of " + table.filename().string() + " holds");
         else if (!expected.empty() && last.heading != CautionHeading)
             fault("no closing 【注意】 section; its classes (" + keys + ") call for \"" + expected + "\"");
-        else if (!expected.empty() && last.Text() != expected)
-            fault("【注意】 \"" + last.Text() + "\" is not its classes' (" + keys + ") \"" + expected + "\"");
+        else if (!expected.empty() && last.text() != expected)
+            fault("【注意】 \"" + last.text() + "\" is not its classes' (" + keys + ") \"" + expected + "\"");
 
         for (const CautionClass &caution : classes)
             if (!caution.members.count(point.code) && point.entry->content->find(caution.sentence) != std::string::npos)
                 fault("states the caution of the class " + caution.key + ", which does not hold " + point.code);
     }
 }
+
+} // namespace orvessa::edition

@@ -6,7 +6,11 @@
 
 #include "PointEntries.h"
 
+namespace orvessa::edition {
+
 inline constexpr char CautionsFileName[] = "cautions.tsv";
 
 void CheckCautions(const ReadSource &source, const std::vector<PointEntry> &points, const std::filesystem::path &table,
                    FaultList &faults);
+
+} // namespace orvessa::edition

@@ -6,14 +6,16 @@
 
 #include <utility>
 
+namespace orvessa::edition {
+
 class FaultList {
 public:
-    void Add(const std::filesystem::path &file, std::size_t line, std::string field, std::string what)
+    void add(const std::filesystem::path &file, std::size_t line, std::string field, std::string what)
     {
         faults_.push_back({file, line, std::move(field), std::move(what)});
     }
 
-    std::vector<SourceFault> &All() { return faults_; }
+    std::vector<SourceFault> &all() { return faults_; }
 
 private:
     std::vector<SourceFault> faults_;
@@ -34,10 +36,12 @@ public:
         , faults_(faults)
     {}
 
-    void Add(const char *field, std::string what) { faults_.Add(source_.file, entry_.line, field, std::move(what)); }
+    void add(const char *field, std::string what) { faults_.add(source_.file, entry_.line, field, std::move(what)); }
 
 private:
     const ReadSource &source_;
     const SourceEntry &entry_;
     FaultList &faults_;
 };
+
+} // namespace orvessa::edition

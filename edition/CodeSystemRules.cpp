@@ -8,6 +8,8 @@
 #include <map>
 #include <regex>
 
+namespace orvessa::edition {
+
 namespace {
 
 constexpr std::string_view CodesHeading = "【编码】";
@@ -26,13 +28,13 @@ std::map<std::string, Alternatives> ReadAlternatives(const SideTable &table, Fau
     for (const SideTableRow &row : table.rows) {
         const std::string &prefix = row.fields[0];
         if (!std::regex_match(prefix, PrefixPattern)) {
-            faults.Add(table.file, row.line, "code", "\"" + prefix + "\" is not a code prefix (LR, EX-HN)");
+            faults.add(table.file, row.line, "code", "\"" + prefix + "\" is not a code prefix (LR, EX-HN)");
             continue;
         }
         Alternatives alternatives{row.line, {}};
         for (const std::string_view spelling : SplitText(row.fields[1], " ")) {
             if (!std::regex_match(spelling.begin(), spelling.end(), AlternativePattern))
-                faults.Add(table.file, row.line, "alternatives",
+                faults.add(table.file, row.line, "alternatives",
                            std::string("\"").append(spelling).append(
                                "\" is not a prefix; they are separated by single blanks"));
             else
@@ -40,7 +42,7 @@ std::map<std::string, Alternatives> ReadAlternatives(const SideTable &table, Fau
         }
         const auto [at, fresh] = byPrefix.emplace(prefix, std::move(alternatives));
         if (!fresh)
-            faults.Add(table.file, row.line, "code",
+            faults.add(table.file, row.line, "code",
                        prefix + " is the prefix of line " + std::to_string(at->second.line) + " too");
     }
     return byPrefix;
@@ -69,13 +71,13 @@ void CheckCodeSystems(const ReadSource &source, const std::vector<PointEntry> &p
         const auto codes = std::find_if(point.summary.begin(), point.summary.end(),
                                         [](const TextSection &s) { return s.heading == CodesHeading; });
         const auto fault = [&](std::string what) {
-            faults.Add(source.file, point.entry->line, SummaryColumn, std::move(what));
+            faults.add(source.file, point.entry->line, SummaryColumn, std::move(what));
         };
         if (codes == point.summary.end()) {
             fault("no 【编码】 section; " + point.code + " is written " + wanted + " too");
             continue;
         }
-        const std::string listed = codes->Text();
+        const std::string listed = codes->text();
         const auto items = ListItems(listed);
         if (!items)
             continue; // its form is a fault of its own
@@ -84,3 +86,5 @@ void CheckCodeSystems(const ReadSource &source, const std::vector<PointEntry> &p
                 fault("【编码】 \"" + listed + "\" lacks " + spelling + number);
     }
 }
+
+} // namespace orvessa::edition

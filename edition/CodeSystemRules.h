@@ -5,7 +5,11 @@
 
 #include "PointEntries.h"
 
+namespace orvessa::edition {
+
 inline constexpr char CodeSystemsFileName[] = "code-systems.tsv";
 
 void CheckCodeSystems(const ReadSource &source, const std::vector<PointEntry> &points,
                       const std::filesystem::path &table, FaultList &faults);
+
+} // namespace orvessa::edition

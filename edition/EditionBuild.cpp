@@ -13,6 +13,8 @@
 #include <optional>
 #include <stdexcept>
 
+namespace orvessa::edition {
+
 namespace {
 
 // What 内容2 holds for a plain text: its code page 936 bytes, enciphered.
@@ -24,10 +26,10 @@ std::optional<std::string> StoredContent(const std::optional<std::string> &plain
         return plain;
     if (plain->find('\0') != std::string::npos)
         fail("holds a NUL character, where deciphering would cut the text");
-    const std::optional<std::string> ansi = Utf8ToAnsi(*plain);
+    const std::optional<std::string> ansi = crypto::Utf8ToAnsi(*plain);
     if (!ansi)
         fail("holds text that code page 936 (GBK) cannot represent");
-    return EncipherHexText(*ansi, options.key);
+    return crypto::EncipherHexText(*ansi, options.key);
 }
 
 jet4::EntryRow RowOf(SourceEntry entry, std::optional<std::string> content)
@@ -46,17 +48,17 @@ void BuildEdition(const std::filesystem::path &source, const std::filesystem::pa
         throw std::runtime_error(out.string() + ": the output would replace the edition source itself");
     EditionSourceReader reader(source);
     jet4::EditionDatabaseWriter writer(out, options.creationDate);
-    while (auto entry = reader.Next()) {
+    while (auto entry = reader.next()) {
         const std::size_t line = entry->line;
         auto content =
-            StoredContent(entry->content, options, [&](const std::string &what) { reader.Fail(line, "内容2", what); });
+            StoredContent(entry->content, options, [&](const std::string &what) { reader.fail(line, "内容2", what); });
         try {
-            writer.Append(RowOf(*std::move(entry), std::move(content)));
+            writer.append(RowOf(*std::move(entry), std::move(content)));
         } catch (const std::invalid_argument &e) {
-            reader.Fail(line, nullptr, e.what());
+            reader.fail(line, nullptr, e.what());
         }
     }
-    writer.Commit();
+    writer.commit();
 }
 
 void BuildSyntheticEdition(std::size_t entries, const std::filesystem::path &out, const BuildOptions &options)
@@ -66,9 +68,9 @@ void BuildSyntheticEdition(std::size_t entries, const std::filesystem::path &out
         SourceEntry entry = SyntheticEntry(static_cast<std::int32_t>(i));
         auto content =
             StoredContent(entry.content, options, [](const std::string &what) { throw std::logic_error(what); });
-        writer.Append(RowOf(std::move(entry), std::move(content)));
+        writer.append(RowOf(std::move(entry), std::move(content)));
     }
-    writer.Commit();
+    writer.commit();
 }
 
 double EditionCreationDate()
@@ -78,3 +80,5 @@ double EditionCreationDate()
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return jet4::JetDateFromUnixSeconds(std::chrono::duration_cast<std::chrono::seconds>(now).count());
 }
+
+} // namespace orvessa::edition

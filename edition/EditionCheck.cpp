@@ -10,6 +10,8 @@
 #include <fstream>
 #include <tuple>
 
+namespace orvessa::edition {
+
 namespace {
 
 // The profile the source's folder names in its profile file: one line, the
@@ -27,7 +29,7 @@ EditionProfile FolderProfile(const std::filesystem::path &source, FaultList &fau
         name.pop_back();
     if (const auto profile = ProfileNamed(name))
         return *profile;
-    faults.Add(file, 1, "profile", "\"" + name + "\" is no profile; there are general and acupuncture");
+    faults.add(file, 1, "profile", "\"" + name + "\" is no profile; there are general and acupuncture");
     return EditionProfile::General;
 }
 
@@ -38,16 +40,16 @@ ReadSource ReadEntries(const std::filesystem::path &file, FaultList &faults)
         EditionSourceReader reader(file);
         for (;;) {
             try {
-                auto entry = reader.Next();
+                auto entry = reader.next();
                 if (!entry)
                     break;
                 source.entries.push_back(std::move(*entry));
             } catch (const SourceError &e) {
-                faults.Add(file, e.line, e.field.empty() ? "line" : e.field, e.problem);
+                faults.add(file, e.line, e.field.empty() ? "line" : e.field, e.problem);
             }
         }
     } catch (const SourceError &e) {
-        faults.Add(file, e.line, e.line ? "header" : "", e.problem);
+        faults.add(file, e.line, e.line ? "header" : "", e.problem);
     }
     return source;
 }
@@ -83,9 +85,11 @@ CheckReport CheckEditionSource(const std::filesystem::path &source, const CheckO
     }
 
     // The source's faults first, then each table's, each file's by line.
-    report.faults = std::move(faults.All());
+    report.faults = std::move(faults.all());
     std::stable_sort(report.faults.begin(), report.faults.end(), [&](const SourceFault &a, const SourceFault &b) {
         return std::tuple(a.file != source, a.file, a.line) < std::tuple(b.file != source, b.file, b.line);
     });
     return report;
 }
+
+} // namespace orvessa::edition

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 namespace {
 
@@ -24,7 +24,7 @@ Value TextOrNull(const std::optional<std::string> &utf8)
 {
     if (!utf8)
         return Null{};
-    return utf8ToUtf16(*utf8);
+    return Utf8ToUtf16(*utf8);
 }
 
 } // namespace
@@ -33,26 +33,26 @@ EditionDatabaseWriter::EditionDatabaseWriter(const std::filesystem::path &target
     : creationDate_(creationDate)
     , file_(std::make_unique<PageFile>(target))
 {
-    file_->Allocate(ReservedPages);
+    file_->allocate(ReservedPages);
     catalog_ = std::make_unique<TableWriter>(*file_, CatalogTableSchema(), DefinitionPages.catalog);
     const TableSchema entrySchema = EntryTableSchema();
     for (const auto &row : CatalogRows(DefinitionPages, entrySchema.name, creationDate_))
-        catalog_->Append(row);
-    catalog_->Flush();
+        catalog_->append(row);
+    catalog_->flush();
     entries_ = std::make_unique<TableWriter>(*file_, entrySchema, DefinitionPages.userTable);
 }
 
 EditionDatabaseWriter::~EditionDatabaseWriter() = default;
 
-void EditionDatabaseWriter::Append(const EntryRow &row)
+void EditionDatabaseWriter::append(const EntryRow &row)
 {
-    entries_->Append({std::int64_t{row.number}, TextOrNull(row.title), TextOrNull(row.summary), TextOrNull(row.content),
+    entries_->append({std::int64_t{row.number}, TextOrNull(row.title), TextOrNull(row.summary), TextOrNull(row.content),
                       TextOrNull(row.picture)});
 }
 
-void EditionDatabaseWriter::Commit()
+void EditionDatabaseWriter::commit()
 {
-    entries_->Flush();
+    entries_->flush();
     TableWriter accessControl(*file_, AccessControlTableSchema(), DefinitionPages.accessControl);
     TableWriter queries(*file_, QueryTableSchema(), DefinitionPages.queries);
     TableWriter relationships(*file_, RelationshipTableSchema(), DefinitionPages.relationships);
@@ -63,37 +63,37 @@ void EditionDatabaseWriter::Commit()
     // before any definition is written, since the definitions point to them.
     RecordPageStream maps(*file_, 0, RecordPageKind::Rows);
     const auto placeMap = [&](const std::vector<std::uint32_t> &pages) {
-        return maps.Place(EncodeUsageMap(*file_, pages));
+        return maps.place(EncodeUsageMap(*file_, pages));
     };
     std::vector<TablePlacement> placements;
     for (TableWriter *table : tables) {
         TablePlacement p;
-        p.rowCount = table->RowCount();
-        p.lastAutoNumber = table->LastAutoNumber();
-        p.usedPagesMap = placeMap(table->DataPages());
+        p.rowCount = table->rowCount();
+        p.lastAutoNumber = table->lastAutoNumber();
+        p.usedPagesMap = placeMap(table->dataPages());
         p.freeSpaceMap = placeMap({});
-        for (std::size_t i = 0; i < table->Schema().indexes.size(); ++i) {
-            const auto written = WriteIndexPages(*file_, table->DefinitionPage(), table->TakeIndexEntries(i));
-            p.indexes.push_back({written.rootPage, placeMap(written.pages), table->RowCount()});
+        for (std::size_t i = 0; i < table->schema().indexes.size(); ++i) {
+            const auto written = WriteIndexPages(*file_, table->definitionPage(), table->takeIndexEntries(i));
+            p.indexes.push_back({written.rootPage, placeMap(written.pages), table->rowCount()});
         }
-        for (const auto &c : table->Schema().columns)
+        for (const auto &c : table->schema().columns)
             if (IsLongValue(c.type))
-                p.longValues.push_back({c.number, placeMap(table->LongValuePages(c.number)), placeMap({})});
+                p.longValues.push_back({c.number, placeMap(table->longValuePages(c.number)), placeMap({})});
         placements.push_back(std::move(p));
     }
-    maps.Flush();
+    maps.flush();
 
     for (std::size_t i = 0; i < std::size(tables); ++i)
-        file_->Write(tables[i]->DefinitionPage(),
-                     EncodeTableDefinition(tables[i]->Schema(), placements[i], SortOrderChinesePrc));
+        file_->write(tables[i]->definitionPage(),
+                     EncodeTableDefinition(tables[i]->schema(), placements[i], SortOrderChinesePrc));
     // Page 1 holds the map of free pages, made after the last allocation, and
     // an empty map, as Access keeps them.
     RecordPageStream globalMaps(*file_, GlobalUsageMapPage, RecordPageKind::Rows, GlobalUsageMapPage);
-    globalMaps.Place(EncodeFreePageMap(*file_));
-    globalMaps.Place(EncodeUsageMap(*file_, {}));
-    globalMaps.Flush();
-    file_->Write(HeaderPage, EncodeHeaderPage(CodePageChinesePrc, SortOrderChinesePrc, creationDate_));
-    file_->Commit();
+    globalMaps.place(EncodeFreePageMap(*file_));
+    globalMaps.place(EncodeUsageMap(*file_, {}));
+    globalMaps.flush();
+    file_->write(HeaderPage, EncodeHeaderPage(CodePageChinesePrc, SortOrderChinesePrc, creationDate_));
+    file_->commit();
 }
 
-} // namespace jet4
+} // namespace orvessa::jet4

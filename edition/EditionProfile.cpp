@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+namespace orvessa::edition {
+
 namespace {
 
 // clang-format off
@@ -29,3 +31,5 @@ std::string_view ProfileName(EditionProfile profile)
             return profileName;
     return {};
 }
+
+} // namespace orvessa::edition

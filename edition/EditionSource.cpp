@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace orvessa::edition {
+
 namespace {
 
 constexpr std::array<const char *, 5> FieldNames = {NumberColumn, TitleColumn, SummaryColumn, ContentColumn,
@@ -29,17 +31,17 @@ EditionSourceReader::EditionSourceReader(const std::filesystem::path &path, std:
     if (!in_ || std::filesystem::is_directory(path, ec))
         throw SourceError(path.string() + ": cannot read the edition source", 0, {}, "cannot read the edition source");
     std::string header;
-    ReadLine(header);
+    readLine(header);
     ++line_;
     if (header.starts_with("\xEF\xBB\xBF"))
         header.erase(0, 3);
     if (header.ends_with('\r'))
         header.pop_back();
     if (header != EditionSourceHeader)
-        Fail(1, nullptr, std::string("the first line must name the fields: ") + EditionSourceHeader);
+        fail(1, nullptr, std::string("the first line must name the fields: ") + EditionSourceHeader);
 }
 
-void EditionSourceReader::Fail(std::size_t line, const char *field, const std::string &what) const
+void EditionSourceReader::fail(std::size_t line, const char *field, const std::string &what) const
 {
     std::string message = path_.string() + ":" + std::to_string(line) + ": ";
     if (field)
@@ -47,7 +49,7 @@ void EditionSourceReader::Fail(std::size_t line, const char *field, const std::s
     throw SourceError(message + what, line, field ? field : "", what);
 }
 
-bool EditionSourceReader::ReadLine(std::string &line)
+bool EditionSourceReader::readLine(std::string &line)
 {
     line.clear();
     for (;;) {
@@ -64,7 +66,7 @@ bool EditionSourceReader::ReadLine(std::string &line)
         const std::size_t taken = lineEnd ? static_cast<std::size_t>(lineEnd - start) : bufferEnd_ - bufferAt_;
         if (line.size() + taken > lineLimit_) {
             stopped_ = true;
-            Fail(line_ + 1, nullptr, "the line is longer than " + std::to_string(lineLimit_) + " bytes");
+            fail(line_ + 1, nullptr, "the line is longer than " + std::to_string(lineLimit_) + " bytes");
         }
         line.append(start, taken);
         bufferAt_ += taken + (lineEnd ? 1 : 0);
@@ -73,10 +75,10 @@ bool EditionSourceReader::ReadLine(std::string &line)
     }
 }
 
-std::optional<SourceEntry> EditionSourceReader::Next()
+std::optional<SourceEntry> EditionSourceReader::next()
 {
     std::string line;
-    if (stopped_ || !ReadLine(line))
+    if (stopped_ || !readLine(line))
         return std::nullopt;
     ++line_;
     if (line.ends_with('\r'))
@@ -84,7 +86,7 @@ std::optional<SourceEntry> EditionSourceReader::Next()
 
     const auto raw = SplitText(line, "\t");
     if (raw.size() != FieldNames.size())
-        Fail(line_, nullptr, "expected 5 fields separated by TAB, found " + std::to_string(raw.size()));
+        fail(line_, nullptr, "expected 5 fields separated by TAB, found " + std::to_string(raw.size()));
 
     std::array<std::optional<std::string>, 5> fields;
     for (std::size_t f = 0; f < raw.size(); ++f) {
@@ -111,15 +113,15 @@ std::optional<SourceEntry> EditionSourceReader::Next()
                 value.push_back('\\');
                 break;
             default:
-                Fail(line_, FieldNames[f], "unknown escape: a backslash must start \\t, \\r, \\n, \\\\ or a whole \\N");
+                fail(line_, FieldNames[f], "unknown escape: a backslash must start \\t, \\r, \\n, \\\\ or a whole \\N");
             }
         }
         try {
-            const auto units = jet4::utf8ToUtf16(value).size();
+            const auto units = jet4::Utf8ToUtf16(value).size();
             if ((f == Title || f == Picture) && units > EditionTextColumnCharacters)
-                Fail(line_, FieldNames[f], "longer than 50 characters (" + std::to_string(units) + ")");
+                fail(line_, FieldNames[f], "longer than 50 characters (" + std::to_string(units) + ")");
         } catch (const std::invalid_argument &) {
-            Fail(line_, FieldNames[f], "not valid UTF-8");
+            fail(line_, FieldNames[f], "not valid UTF-8");
         }
         fields[f] = std::move(value);
     }
@@ -129,13 +131,15 @@ std::optional<SourceEntry> EditionSourceReader::Next()
     const char *end = number ? number->data() + number->size() : nullptr;
     const auto parsed = number ? std::from_chars(number->data(), end, entry.number) : std::from_chars_result{};
     if (!number || number->empty() || parsed.ec != std::errc() || parsed.ptr != end)
-        Fail(line_, FieldNames[Number],
+        fail(line_, FieldNames[Number],
              "not a whole number from " + std::to_string(std::numeric_limits<std::int32_t>::min()) + " to "
                  + std::to_string(std::numeric_limits<std::int32_t>::max()));
     if (const auto &picture = entry.picture) {
         if (picture->find_first_of("/\\:") != std::string::npos || *picture == "." || *picture == "..")
-            Fail(line_, FieldNames[Picture],
+            fail(line_, FieldNames[Picture],
                  "a bare file name without any folder part is needed, not \"" + *picture + "\"");
     }
     return entry;
 }
+
+} // namespace orvessa::edition

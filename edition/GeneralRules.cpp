@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <map>
 
+namespace orvessa::edition {
+
 namespace {
 
 std::size_t Count(std::string_view text, std::string_view part)
@@ -22,13 +24,13 @@ void CheckLineBreaks(EntryFaults &faults, std::string_view content)
 {
     const std::size_t breaks = Count(content, LineBreak);
     if (Count(content, "<br>") != breaks)
-        faults.Add(ContentColumn, "a \"<br>\" is not followed by CR LF");
+        faults.add(ContentColumn, "a \"<br>\" is not followed by CR LF");
     if (Count(content, "\r") != breaks || Count(content, "\n") != breaks)
-        faults.Add(ContentColumn, "a line break is not \"<br>\" and CR LF");
+        faults.add(ContentColumn, "a line break is not \"<br>\" and CR LF");
     const auto lines = SplitText(content, LineBreak);
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].empty())
-            faults.Add(ContentColumn,
+            faults.add(ContentColumn,
                        "line " + std::to_string(i + 1) + " of " + std::to_string(lines.size()) + " is empty");
 }
 
@@ -43,7 +45,7 @@ void CheckCodePage(EntryFaults &faults, const SourceEntry &entry)
         if (!*value)
             continue;
         if (const auto outside = FirstOutsideCodePage(**value))
-            faults.Add(name, "holds \"" + EncodeUtf8(*outside) + "\" (" + CodePointName(*outside)
+            faults.add(name, "holds \"" + EncodeUtf8(*outside) + "\" (" + CodePointName(*outside)
                                  + "), which code page 936 lacks");
     }
 }
@@ -59,27 +61,29 @@ void CheckGeneralRules(const ReadSource &source, const std::filesystem::path &pi
         // shift the numbers after it.
         const std::size_t expected = entry.line - 1;
         if (entry.number < 0 || std::size_t(entry.number) != expected)
-            entryFaults.Add(NumberColumn, std::to_string(entry.number) + ", not " + std::to_string(expected)
+            entryFaults.add(NumberColumn, std::to_string(entry.number) + ", not " + std::to_string(expected)
                                               + " (the entries count 1, 2, 3… in their order)");
         const std::pair<const char *, const std::optional<std::string> *> filled[] = {
             {TitleColumn, &entry.title}, {SummaryColumn, &entry.summary}, {PictureColumn, &entry.picture}};
         for (const auto &[name, value] : filled)
             if (!*value)
-                entryFaults.Add(name, "NULL, where every entry has a value");
+                entryFaults.add(name, "NULL, where every entry has a value");
 
         if (entry.title) {
             const auto [at, fresh] = lineOfTitle.emplace(*entry.title, entry.line);
             if (!fresh)
-                entryFaults.Add(TitleColumn,
+                entryFaults.add(TitleColumn,
                                 "\"" + *entry.title + "\" is the title of line " + std::to_string(at->second) + " too");
         }
         if (entry.summary && LeadingHeading(*entry.summary).empty())
-            entryFaults.Add(SummaryColumn, "does not start with a heading in 【】");
+            entryFaults.add(SummaryColumn, "does not start with a heading in 【】");
         if (entry.content)
             CheckLineBreaks(entryFaults, *entry.content);
         CheckCodePage(entryFaults, entry);
         if (entry.picture && !pictures.empty())
             if (auto fault = PictureFileFault(pictures, *entry.picture))
-                entryFaults.Add(PictureColumn, std::move(*fault));
+                entryFaults.add(PictureColumn, std::move(*fault));
     }
 }
+
+} // namespace orvessa::edition

@@ -5,5 +5,9 @@
 
 #include "CheckFaults.h"
 
+namespace orvessa::edition {
+
 // `pictures` empty: the pictures are not looked at.
 void CheckGeneralRules(const ReadSource &source, const std::filesystem::path &pictures, FaultList &faults);
+
+} // namespace orvessa::edition

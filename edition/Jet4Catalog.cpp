@@ -3,7 +3,7 @@
 #include "Jet4Schema.h"
 #include "orvessa/jet4/ByteOrder.h"
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 namespace {
 
@@ -111,4 +111,4 @@ std::vector<std::vector<Value>> CatalogRows(const CatalogPages &pages, std::u16s
     return rows;
 }
 
-} // namespace jet4
+} // namespace orvessa::jet4

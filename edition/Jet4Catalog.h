@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 struct CatalogPages {
     std::uint32_t catalog;       // MSysObjects
@@ -24,4 +24,4 @@ std::vector<std::vector<Value>> CatalogRows(const CatalogPages &pages, std::u16s
 // A property blob ("MR2") holding one text property of the object itself.
 Bytes TextPropertyBlob(std::u16string_view name, std::u16string_view value);
 
-} // namespace jet4
+} // namespace orvessa::jet4

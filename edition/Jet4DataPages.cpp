@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 RecordPageStream::RecordPageStream(PageFile &file, std::uint32_t ownerPage, RecordPageKind kind,
                                    std::optional<std::uint32_t> reservedPage)
@@ -16,20 +16,20 @@ RecordPageStream::RecordPageStream(PageFile &file, std::uint32_t ownerPage, Reco
     , reservedPage_(reservedPage)
 {}
 
-bool RecordPageStream::Fits(std::size_t bytes) const
+bool RecordPageStream::fits(std::size_t bytes) const
 {
     const std::size_t slotsEnd = DataPageHeaderSize + 2 * (rows_ + 1);
     return rows_ < DataPageMaxRows && slotsEnd + bytes <= lowestRow_;
 }
 
-std::uint32_t RecordPageStream::Place(std::string_view record)
+std::uint32_t RecordPageStream::place(std::string_view record)
 {
     if (record.size() > RecordMaxBytes)
         throw std::logic_error("a record larger than a page");
-    if (rows_ > 0 && !Fits(record.size()))
-        Flush();
+    if (rows_ > 0 && !fits(record.size()))
+        flush();
     if (rows_ == 0) {
-        pageNumber_ = reservedPage_ ? *std::exchange(reservedPage_, std::nullopt) : file_.Allocate();
+        pageNumber_ = reservedPage_ ? *std::exchange(reservedPage_, std::nullopt) : file_.allocate();
         pages_.push_back(pageNumber_);
     }
     lowestRow_ -= record.size();
@@ -38,7 +38,7 @@ std::uint32_t RecordPageStream::Place(std::string_view record)
     return RecordPointer(pageNumber_, static_cast<std::uint8_t>(rows_++));
 }
 
-void RecordPageStream::Flush()
+void RecordPageStream::flush()
 {
     if (rows_ == 0)
         return;
@@ -50,10 +50,10 @@ void RecordPageStream::Flush()
     else
         PutU32(page_, 4, owner_);
     PutU16(page_, DataPageRowCountOffset, static_cast<std::uint16_t>(rows_));
-    file_.Write(pageNumber_, page_);
+    file_.write(pageNumber_, page_);
     page_.fill(0);
     rows_ = 0;
     lowestRow_ = PageSize;
 }
 
-} // namespace jet4
+} // namespace orvessa::jet4

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 enum class RecordPageKind { Rows, LongValues };
 
@@ -26,12 +26,12 @@ public:
                      std::optional<std::uint32_t> reservedPage = std::nullopt);
 
     // Where the record landed, as a record pointer.
-    std::uint32_t Place(std::string_view record);
-    void Flush();
-    const std::vector<std::uint32_t> &Pages() const { return pages_; }
+    std::uint32_t place(std::string_view record);
+    void flush();
+    const std::vector<std::uint32_t> &pages() const { return pages_; }
 
 private:
-    bool Fits(std::size_t bytes) const;
+    bool fits(std::size_t bytes) const;
 
     PageFile &file_;
     std::uint32_t owner_;
@@ -44,4 +44,4 @@ private:
     std::vector<std::uint32_t> pages_;
 };
 
-} // namespace jet4
+} // namespace orvessa::jet4

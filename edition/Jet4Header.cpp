@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 namespace {
 
@@ -78,4 +78,4 @@ Page EncodeHeaderPage(std::uint16_t codePage, std::uint16_t sortOrder, double cr
     return page;
 }
 
-} // namespace jet4
+} // namespace orvessa::jet4

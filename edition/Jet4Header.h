@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 // creationDate in Jet's form: days since 1899-12-30.
 Page EncodeHeaderPage(std::uint16_t codePage, std::uint16_t sortOrder, double creationDate);
@@ -13,4 +13,4 @@ Page EncodeHeaderPage(std::uint16_t codePage, std::uint16_t sortOrder, double cr
 // Jet's date form of a time given in seconds since 1970-01-01 UTC.
 double JetDateFromUnixSeconds(std::int64_t seconds);
 
-} // namespace jet4
+} // namespace orvessa::jet4

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 namespace {
 
@@ -149,7 +149,7 @@ WrittenIndex WriteIndexPages(PageFile &file, std::uint32_t definitionPage, std::
     PageType type = PageType::IndexLeaf;
     for (;;) {
         std::vector<IndexPage> pages = FillLevel(type, std::move(level));
-        const std::uint32_t first = file.Allocate(static_cast<std::uint32_t>(pages.size()));
+        const std::uint32_t first = file.allocate(static_cast<std::uint32_t>(pages.size()));
         for (std::size_t i = 0; i < pages.size(); ++i) {
             pages[i].number = first + static_cast<std::uint32_t>(i);
             written.pages.push_back(pages[i].number);
@@ -157,7 +157,7 @@ WrittenIndex WriteIndexPages(PageFile &file, std::uint32_t definitionPage, std::
         for (std::size_t i = 0; i < pages.size(); ++i) {
             const std::uint32_t previous = i > 0 ? pages[i - 1].number : 0;
             const std::uint32_t next = i + 1 < pages.size() ? pages[i + 1].number : 0;
-            file.Write(pages[i].number, BuildIndexPage(pages[i], definitionPage, previous, next));
+            file.write(pages[i].number, BuildIndexPage(pages[i], definitionPage, previous, next));
         }
         if (pages.size() == 1) {
             written.rootPage = pages.front().number;
@@ -174,4 +174,4 @@ WrittenIndex WriteIndexPages(PageFile &file, std::uint32_t definitionPage, std::
     }
 }
 
-} // namespace jet4
+} // namespace orvessa::jet4

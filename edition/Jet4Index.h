@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 struct IndexEntry {
     std::string key;
@@ -29,4 +29,4 @@ struct WrittenIndex {
 // Sorts the entries and writes the tree; an empty index is one empty leaf.
 WrittenIndex WriteIndexPages(PageFile &file, std::uint32_t definitionPage, std::vector<IndexEntry> entries);
 
-} // namespace jet4
+} // namespace orvessa::jet4

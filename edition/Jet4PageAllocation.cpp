@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
-std::uint32_t PageFile::Allocate(std::uint32_t count)
+std::uint32_t PageFile::allocate(std::uint32_t count)
 {
     // Jet 4 files end at 2 GB (the page number of a record pointer has 23 bits to spare).
     if (std::uint64_t{pageCount_} + count > (std::uint64_t{1} << 31) / PageSize)
@@ -16,4 +16,4 @@ std::uint32_t PageFile::Allocate(std::uint32_t count)
     return first;
 }
 
-} // namespace jet4
+} // namespace orvessa::jet4

@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 namespace {
 
@@ -135,7 +135,7 @@ PageFile::PageFile(std::filesystem::path target)
     }
     if (fd_ < 0) {
         temporary_ = target_.native() + ".part";
-        Fail("cannot create");
+        fail("cannot create");
     }
     temporary_ = name;
     // mkostemp makes the file for the owner alone; a new database is an ordinary output.
@@ -151,31 +151,31 @@ PageFile::~PageFile()
     }
 }
 
-void PageFile::Fail(const char *what) const
+void PageFile::fail(const char *what) const
 {
     const int err = errno;
     throw std::runtime_error(target_.string() + ": " + what + " " + temporary_.filename().string()
                              + (err ? std::string(": ") + std::strerror(err) : ""));
 }
 
-void PageFile::Write(std::uint32_t page, const Page &content)
+void PageFile::write(std::uint32_t page, const Page &content)
 {
     if (page >= pageCount_)
         throw std::logic_error("write to a page that was never allocated");
     const off_t at = static_cast<off_t>(page) * static_cast<off_t>(PageSize);
-    if (!orvessa::files::writeAllAt(fd_, content.data(), content.size(), at))
-        Fail("cannot write");
+    if (!orvessa::files::WriteAllAt(fd_, content.data(), content.size(), at))
+        fail("cannot write");
     highestWritten_ = std::max(highestWritten_, page + 1);
 }
 
-void PageFile::Commit()
+void PageFile::commit()
 {
     if (highestWritten_ != pageCount_)
         throw std::logic_error("the last allocated page was never written");
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
-        Fail("cannot finish writing");
+        fail("cannot finish writing");
     // Again just before, for whatever has been put there while the tool wrote.
     ReplaceableTarget(target_);
     if (::rename(temporary_.c_str(), target_.c_str()) != 0)
@@ -184,4 +184,4 @@ void PageFile::Commit()
     ForgetTemporary();
 }
 
-} // namespace jet4
+} // namespace orvessa::jet4

@@ -16,7 +16,7 @@
 #include <io.h>
 #include <windows.h>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 namespace {
 
@@ -96,7 +96,7 @@ PageFile::PageFile(std::filesystem::path target)
             if (GetLastError() == ERROR_FILE_EXISTS)
                 continue;
             temporary_ = target_.native() + L".part";
-            Fail("cannot create");
+            fail("cannot create");
         }
         RememberTemporary(name);
         temporary_ = name;
@@ -105,13 +105,13 @@ PageFile::PageFile(std::filesystem::path target)
             CloseHandle(file);
             DeleteFileW(name.c_str());
             ForgetTemporary();
-            Fail("cannot create");
+            fail("cannot create");
         }
     }
     if (fd_ < 0) {
         temporary_ = target_.native() + L".part";
         SetLastError(ERROR_FILE_EXISTS);
-        Fail("cannot create");
+        fail("cannot create");
     }
 }
 
@@ -125,14 +125,14 @@ PageFile::~PageFile()
     }
 }
 
-void PageFile::Fail(const char *what) const
+void PageFile::fail(const char *what) const
 {
     const DWORD error = GetLastError();
     throw std::runtime_error(target_.string() + ": " + what + " " + temporary_.filename().string()
                              + (error ? ": " + std::system_category().message(int(error)) : std::string()));
 }
 
-void PageFile::Write(std::uint32_t page, const Page &content)
+void PageFile::write(std::uint32_t page, const Page &content)
 {
     if (page >= pageCount_)
         throw std::logic_error("write to a page that was never allocated");
@@ -143,18 +143,18 @@ void PageFile::Write(std::uint32_t page, const Page &content)
     DWORD written = 0;
     if (!WriteFile(HandleOf(fd_), content.data(), DWORD(content.size()), &written, &position)
         || written != content.size())
-        Fail("cannot write");
+        fail("cannot write");
     highestWritten_ = std::max(highestWritten_, page + 1);
 }
 
-void PageFile::Commit()
+void PageFile::commit()
 {
     if (highestWritten_ != pageCount_)
         throw std::logic_error("the last allocated page was never written");
     const int fd = fd_;
     fd_ = -1;
     if (_close(fd) != 0)
-        Fail("cannot finish writing");
+        fail("cannot finish writing");
     if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING))
         throw std::runtime_error(target_.string() + ": cannot put the database in place: "
                                  + std::system_category().message(int(GetLastError())));
@@ -162,4 +162,4 @@ void PageFile::Commit()
     ForgetTemporary();
 }
 
-} // namespace jet4
+} // namespace orvessa::jet4

@@ -6,7 +6,7 @@
 #include <bit>
 #include <stdexcept>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 namespace {
 
@@ -74,16 +74,16 @@ std::string VariableBytes(const ColumnSchema &c, const Value &v, LongValueStore 
             throw std::invalid_argument("column needs text");
         if (text->size() * 2 > c.storedLength)
             throw std::invalid_argument("text longer than its column allows");
-        return encodeJetText(*text, c.compressedUnicode);
+        return EncodeJetText(*text, c.compressedUnicode);
     }
     if (!IsLongValue(c.type))
         throw std::logic_error("no variable-length form for this column type");
     if (c.type == ColumnType::Memo && !text)
         throw std::invalid_argument("column needs text");
-    const std::string data = text ? encodeJetText(*text, c.compressedUnicode) : BytesOf(v);
+    const std::string data = text ? EncodeJetText(*text, c.compressedUnicode) : BytesOf(v);
     if (data.size() <= LongValueInlineMax)
         return LongValueHeader(LongValueInline | static_cast<std::uint32_t>(data.size()), 0) + data;
-    return store.Place(c.number, data);
+    return store.place(c.number, data);
 }
 
 } // namespace
@@ -95,7 +95,7 @@ LongValueStore::LongValueStore(PageFile &file, const TableSchema &table)
         streams_.emplace_back(file, 0, RecordPageKind::LongValues);
 }
 
-std::string LongValueStore::Place(std::uint16_t columnNumber, std::string_view data)
+std::string LongValueStore::place(std::uint16_t columnNumber, std::string_view data)
 {
     // The length field keeps 24 bits; the top byte says how the value is kept.
     if (data.size() >= (1u << 24))
@@ -103,7 +103,7 @@ std::string LongValueStore::Place(std::uint16_t columnNumber, std::string_view d
     RecordPageStream &stream = streams_.at(columnNumber);
     const auto length = static_cast<std::uint32_t>(data.size());
     if (data.size() <= LongValueChunkMax)
-        return LongValueHeader(LongValueSingleRecord | length, stream.Place(data));
+        return LongValueHeader(LongValueSingleRecord | length, stream.place(data));
 
     // A chain of records, each a link to the next and a chunk. Placing the
     // chunks last-first lets every link be known when its record is written.
@@ -113,20 +113,20 @@ std::string LongValueStore::Place(std::uint16_t columnNumber, std::string_view d
         std::string record;
         AppendU32(record, next);
         record.append(data.substr(k * LongValueChunkMax, LongValueChunkMax));
-        next = stream.Place(record);
+        next = stream.place(record);
     }
     return LongValueHeader(length, next);
 }
 
-void LongValueStore::Flush()
+void LongValueStore::flush()
 {
     for (auto &s : streams_)
-        s.Flush();
+        s.flush();
 }
 
-const std::vector<std::uint32_t> &LongValueStore::PagesOf(std::uint16_t columnNumber) const
+const std::vector<std::uint32_t> &LongValueStore::pagesOf(std::uint16_t columnNumber) const
 {
-    return streams_.at(columnNumber).Pages();
+    return streams_.at(columnNumber).pages();
 }
 
 std::string EncodeRow(const TableSchema &table, const std::vector<Value> &values, LongValueStore &store)
@@ -174,4 +174,4 @@ std::string EncodeRow(const TableSchema &table, const std::vector<Value> &values
     return row;
 }
 
-} // namespace jet4
+} // namespace orvessa::jet4

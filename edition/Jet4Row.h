@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 struct Null {};
 using Bytes = std::string;
@@ -25,9 +25,9 @@ public:
     LongValueStore(PageFile &file, const TableSchema &table);
 
     // The 12-byte field header for a value that is not stored inline.
-    std::string Place(std::uint16_t columnNumber, std::string_view data);
-    void Flush();
-    const std::vector<std::uint32_t> &PagesOf(std::uint16_t columnNumber) const;
+    std::string place(std::uint16_t columnNumber, std::string_view data);
+    void flush();
+    const std::vector<std::uint32_t> &pagesOf(std::uint16_t columnNumber) const;
 
 private:
     std::vector<RecordPageStream> streams_; // by column number
@@ -36,4 +36,4 @@ private:
 // The stored bytes of the row; long values too big to stay inline go to `store`.
 std::string EncodeRow(const TableSchema &table, const std::vector<Value> &values, LongValueStore &store);
 
-} // namespace jet4
+} // namespace orvessa::jet4

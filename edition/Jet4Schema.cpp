@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 namespace {
 
@@ -50,13 +50,13 @@ std::uint16_t FixedAreaBytes(const ColumnSchema &column)
     return column.type == ColumnType::Boolean ? 0 : column.storedLength;
 }
 
-std::size_t TableSchema::VariableColumnCount() const
+std::size_t TableSchema::variableColumnCount() const
 {
     return static_cast<std::size_t>(
         std::count_if(columns.begin(), columns.end(), [](const ColumnSchema &c) { return !c.fixedLength; }));
 }
 
-bool TableSchema::HasLongValueColumns() const
+bool TableSchema::hasLongValueColumns() const
 {
     return std::any_of(columns.begin(), columns.end(), [](const ColumnSchema &c) { return IsLongValue(c.type); });
 }
@@ -147,4 +147,4 @@ TableSchema AccessObjectTableSchema()
     return table;
 }
 
-} // namespace jet4
+} // namespace orvessa::jet4

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 struct ColumnSchema {
     std::u16string name;
@@ -39,8 +39,8 @@ struct TableSchema {
     std::vector<ColumnSchema> columns;
     std::vector<IndexSchema> indexes;
 
-    std::size_t VariableColumnCount() const;
-    bool HasLongValueColumns() const;
+    std::size_t variableColumnCount() const;
+    bool hasLongValueColumns() const;
 };
 
 // Numbers the columns in their given order and assigns fixed offsets and
@@ -62,4 +62,4 @@ TableSchema QueryTableSchema();         // MSysQueries
 TableSchema RelationshipTableSchema();  // MSysRelationships
 TableSchema AccessObjectTableSchema();  // MSysAccessObjects
 
-} // namespace jet4
+} // namespace orvessa::jet4

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 TableWriter::TableWriter(PageFile &file, TableSchema schema, std::uint32_t definitionPage)
     : schema_(std::move(schema))
@@ -12,9 +12,9 @@ TableWriter::TableWriter(PageFile &file, TableSchema schema, std::uint32_t defin
     , indexEntries_(schema_.indexes.size())
 {}
 
-void TableWriter::Append(const std::vector<Value> &row)
+void TableWriter::append(const std::vector<Value> &row)
 {
-    const std::uint32_t record = rows_.Place(EncodeRow(schema_, row, longValues_));
+    const std::uint32_t record = rows_.place(EncodeRow(schema_, row, longValues_));
     for (std::size_t i = 0; i < schema_.indexes.size(); ++i) {
         IndexEntry entry{{}, record};
         for (const auto column : schema_.indexes[i].columns)
@@ -28,10 +28,10 @@ void TableWriter::Append(const std::vector<Value> &row)
     ++rowCount_;
 }
 
-void TableWriter::Flush()
+void TableWriter::flush()
 {
-    rows_.Flush();
-    longValues_.Flush();
+    rows_.flush();
+    longValues_.flush();
 }
 
-} // namespace jet4
+} // namespace orvessa::jet4

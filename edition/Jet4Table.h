@@ -9,23 +9,23 @@
 #include <cstdint>
 #include <vector>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 class TableWriter {
 public:
     TableWriter(PageFile &file, TableSchema schema, std::uint32_t definitionPage);
 
-    void Append(const std::vector<Value> &row);
+    void append(const std::vector<Value> &row);
     // Writes the pages still being filled.
-    void Flush();
+    void flush();
 
-    const TableSchema &Schema() const { return schema_; }
-    std::uint32_t DefinitionPage() const { return definitionPage_; }
-    std::uint32_t RowCount() const { return rowCount_; }
-    std::int32_t LastAutoNumber() const { return lastAutoNumber_; }
-    const std::vector<std::uint32_t> &DataPages() const { return rows_.Pages(); }
-    const std::vector<std::uint32_t> &LongValuePages(std::uint16_t column) const { return longValues_.PagesOf(column); }
-    std::vector<IndexEntry> TakeIndexEntries(std::size_t index) { return std::move(indexEntries_.at(index)); }
+    const TableSchema &schema() const { return schema_; }
+    std::uint32_t definitionPage() const { return definitionPage_; }
+    std::uint32_t rowCount() const { return rowCount_; }
+    std::int32_t lastAutoNumber() const { return lastAutoNumber_; }
+    const std::vector<std::uint32_t> &dataPages() const { return rows_.pages(); }
+    const std::vector<std::uint32_t> &longValuePages(std::uint16_t column) const { return longValues_.pagesOf(column); }
+    std::vector<IndexEntry> takeIndexEntries(std::size_t index) { return std::move(indexEntries_.at(index)); }
 
 private:
     TableSchema schema_;
@@ -37,4 +37,4 @@ private:
     std::int32_t lastAutoNumber_ = 0;
 };
 
-} // namespace jet4
+} // namespace orvessa::jet4

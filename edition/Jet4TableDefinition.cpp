@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 namespace {
 
@@ -113,7 +113,7 @@ Page EncodeTableDefinition(const TableSchema &table, const TablePlacement &place
     PutU8(head, 0x18, 0x01);
     PutU8(head, 0x28, table.system ? TableTypeSystem : TableTypeUser);
     PutU16(head, 0x29, static_cast<std::uint16_t>(table.columns.size()));
-    PutU16(head, 0x2B, static_cast<std::uint16_t>(table.VariableColumnCount()));
+    PutU16(head, 0x2B, static_cast<std::uint16_t>(table.variableColumnCount()));
     PutU16(head, 0x2D, static_cast<std::uint16_t>(table.columns.size()));
     PutU32(head, 0x2F, static_cast<std::uint32_t>(table.indexes.size()));
     PutU32(head, 0x33, static_cast<std::uint32_t>(table.indexes.size()));
@@ -160,4 +160,4 @@ Page EncodeTableDefinition(const TableSchema &table, const TablePlacement &place
     return page;
 }
 
-} // namespace jet4
+} // namespace orvessa::jet4

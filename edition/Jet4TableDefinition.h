@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 struct IndexPlacement {
     std::uint32_t rootPage = 0;
@@ -35,4 +35,4 @@ struct TablePlacement {
 // Throws if the definition does not fit in one page.
 Page EncodeTableDefinition(const TableSchema &table, const TablePlacement &placement, std::uint16_t sortOrder);
 
-} // namespace jet4
+} // namespace orvessa::jet4

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string ReferenceMap(PageFile &file, std::vector<Page> &bitmaps, const std::
         if (numbers[m] != 0) {
             PutU8(bitmaps[m], 0, static_cast<std::uint8_t>(PageType::UsageBitmap));
             PutU8(bitmaps[m], 1, 0x01);
-            file.Write(numbers[m], bitmaps[m]);
+            file.write(numbers[m], bitmaps[m]);
         }
         AppendU32(map, numbers[m]);
     }
@@ -61,7 +61,7 @@ std::string EncodeUsageMap(PageFile &file, const std::vector<std::uint32_t> &pag
     for (const auto p : pages) {
         const std::uint32_t m = p / UsageBitmapPagesPerMap;
         if (numbers[m] == 0)
-            numbers[m] = file.Allocate();
+            numbers[m] = file.allocate();
         SetBit(bitmaps[m].data() + 4, p % UsageBitmapPagesPerMap);
     }
     return ReferenceMap(file, bitmaps, numbers);
@@ -73,7 +73,7 @@ std::string EncodeFreePageMap(PageFile &file)
     // has to share page 1 with a second map of UsageMapInlineBytes.
     constexpr std::uint32_t step = 32;
     constexpr std::uint32_t inlineMaxBytes = 3968;
-    const std::uint32_t pageCount = file.PageCount();
+    const std::uint32_t pageCount = file.pageCount();
     const std::uint32_t bytes =
         std::max<std::uint32_t>(UsageMapInlineBytes, (pageCount + 8 * step - 1) / (8 * step) * step);
     if (bytes <= inlineMaxBytes) {
@@ -89,8 +89,8 @@ std::string EncodeFreePageMap(PageFile &file)
     std::uint32_t mapPages = 1;
     while (pageCount + mapPages > mapPages * perMap)
         ++mapPages;
-    const std::uint32_t first = file.Allocate(mapPages);
-    const std::uint32_t end = file.PageCount();
+    const std::uint32_t first = file.allocate(mapPages);
+    const std::uint32_t end = file.pageCount();
     std::vector<Page> bitmaps(mapPages);
     std::vector<std::uint32_t> numbers(mapPages);
     for (std::uint32_t m = 0; m < mapPages; ++m) {
@@ -101,4 +101,4 @@ std::string EncodeFreePageMap(PageFile &file)
     return ReferenceMap(file, bitmaps, numbers);
 }
 
-} // namespace jet4
+} // namespace orvessa::jet4

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 // The stored map; writes the bitmap pages a reference map needs.
 std::string EncodeUsageMap(PageFile &file, const std::vector<std::uint32_t> &pages);
@@ -19,4 +19,4 @@ std::string EncodeUsageMap(PageFile &file, const std::vector<std::uint32_t> &pag
 // last allocation; it allocates the bitmap pages it needs itself.
 std::string EncodeFreePageMap(PageFile &file);
 
-} // namespace jet4
+} // namespace orvessa::jet4

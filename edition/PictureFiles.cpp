@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string_view>
 
+namespace orvessa::edition {
+
 namespace {
 
 struct PictureFormat {
@@ -65,3 +67,5 @@ std::optional<std::string> PictureFileFault(const std::filesystem::path &folder,
         return "the picture " + name + " is cut short: it does not end as a " + std::string(found->name) + " file does";
     return std::nullopt;
 }
+
+} // namespace orvessa::edition

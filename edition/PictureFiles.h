@@ -6,5 +6,9 @@
 #include <optional>
 #include <string>
 
+namespace orvessa::edition {
+
 // What is wrong with the picture `name` in `folder`; nullopt when nothing.
 std::optional<std::string> PictureFileFault(const std::filesystem::path &folder, const std::string &name);
+
+} // namespace orvessa::edition

@@ -10,6 +10,8 @@
 #include <regex>
 #include <tuple>
 
+namespace orvessa::edition {
+
 namespace {
 
 // In their order; the optional ones may be left out.
@@ -86,7 +88,7 @@ TitleParts CheckTitle(EntryFaults &faults, const std::string &title)
     };
     if (parts.size() != 3 || !isHan(parts[0]) || !isPinyin(parts[1])
         || !std::regex_match(parts[2].begin(), parts[2].end(), CodePattern)) {
-        faults.Add(TitleColumn, "\"" + title
+        faults.add(TitleColumn, "\"" + title
                                     + "\" is not \"汉字 pīnyīn CODE\" (Chinese name, pinyin, point code, one blank "
                                       "between)");
         return {};
@@ -94,7 +96,7 @@ TitleParts CheckTitle(EntryFaults &faults, const std::string &title)
     const std::u32string pinyin = DecodeUtf8(parts[1]);
     if (std::none_of(pinyin.begin(), pinyin.end(),
                      [](char32_t c) { return ToneMarked.find(c) != std::u32string_view::npos; }))
-        faults.Add(TitleColumn, "the pinyin of \"" + title + "\" carries no tone mark");
+        faults.add(TitleColumn, "the pinyin of \"" + title + "\" carries no tone mark");
     return {std::string(parts[0]), std::string(parts[2])};
 }
 
@@ -127,41 +129,41 @@ void CheckSectionOrder(EntryFaults &faults, const char *field, const std::vector
             continue; // text before the first heading, a fault of its own
         const SectionRule *rule = RuleOf(order, section.heading);
         if (!rule) {
-            faults.Add(field, section.heading + " is none of its sections " + Listed(order));
+            faults.add(field, section.heading + " is none of its sections " + Listed(order));
             continue;
         }
         if (++seen[rule->heading] == 2)
-            faults.Add(field, section.heading + " stands more than once");
+            faults.add(field, section.heading + " stands more than once");
         if (last && rule < last)
-            faults.Add(field, section.heading + " comes after " + std::string(last->heading));
+            faults.add(field, section.heading + " comes after " + std::string(last->heading));
         if (!last || rule > last)
             last = rule;
-        if (IsBlank(section.Text()))
-            faults.Add(field, section.heading + " is empty");
+        if (IsBlank(section.text()))
+            faults.add(field, section.heading + " is empty");
     }
     for (const SectionRule &rule : order)
         if (!rule.optional && !seen.count(rule.heading))
-            faults.Add(field, "no " + std::string(rule.heading) + " section");
+            faults.add(field, "no " + std::string(rule.heading) + " section");
 }
 
 void CheckContentLines(EntryFaults &faults, const std::vector<TextSection> &sections)
 {
     if (sections.front().heading != ContentOrder.front().heading)
-        faults.Add(ContentColumn, "does not start with " + std::string(ContentOrder.front().heading));
+        faults.add(ContentColumn, "does not start with " + std::string(ContentOrder.front().heading));
     for (const TextSection &section : sections) {
         const SectionRule *rule = RuleOf(ContentOrder, section.heading);
         for (std::size_t i = 0; i < section.lines.size(); ++i) {
             const std::string_view line = section.lines[i];
             for (const SectionRule &other : ContentOrder)
                 if (line.find(other.heading) != std::string_view::npos)
-                    faults.Add(ContentColumn, std::string(other.heading) + " does not start a line");
+                    faults.add(ContentColumn, std::string(other.heading) + " does not start a line");
             if (i == 0 || section.heading.empty())
                 continue;
             if (!IsNumberedItem(line))
-                faults.Add(ContentColumn, "the line \"" + std::string(line.substr(0, 30))
+                faults.add(ContentColumn, "the line \"" + std::string(line.substr(0, 30))
                                               + "\" starts with neither a heading nor a numbered item");
             else if (rule && !rule->itemised)
-                faults.Add(ContentColumn, "a numbered item starts a line in " + section.heading
+                faults.add(ContentColumn, "a numbered item starts a line in " + section.heading
                                               + "; only 【主治】 and 【刺灸法】 may break their items");
         }
     }
@@ -171,8 +173,8 @@ void CheckSummaryLists(EntryFaults &faults, const std::vector<TextSection> &sect
 {
     for (const TextSection &section : sections)
         if (section.heading != SummaryOrder.front().heading && RuleOf(SummaryOrder, section.heading)
-            && !ListItems(section.Text()))
-            faults.Add(SummaryColumn, section.heading + " \"" + section.Text()
+            && !ListItems(section.text()))
+            faults.add(SummaryColumn, section.heading + " \"" + section.text()
                                           + "\" is not a list with \"，\" between its items and \"。\" at the end");
 }
 
@@ -180,14 +182,14 @@ std::string CheckPicture(EntryFaults &faults, const std::string &picture, const 
 {
     std::smatch match;
     if (!std::regex_match(picture, match, PictureName)) {
-        faults.Add(PictureColumn, "\"" + picture + "\" is not a point code with .jpg or .gif");
+        faults.add(PictureColumn, "\"" + picture + "\" is not a point code with .jpg or .gif");
         return title.code;
     }
     const std::string code = match[1];
     if (match[2] != PictureExtension(code))
-        faults.Add(PictureColumn, picture + " should be " + code + "." + PictureExtension(code));
+        faults.add(PictureColumn, picture + " should be " + code + "." + PictureExtension(code));
     if (!title.code.empty() && title.code != code)
-        faults.Add(TitleColumn, "ends in " + title.code + ", the picture is " + picture);
+        faults.add(TitleColumn, "ends in " + title.code + ", the picture is " + picture);
     return code;
 }
 
@@ -228,7 +230,7 @@ std::vector<PointEntry> CheckPointEntries(const ReadSource &source, FaultList &f
             CheckSummaryLists(entryFaults, point.summary);
         }
         if (!entry.content) {
-            entryFaults.Add(ContentColumn, "NULL, where every point has its text");
+            entryFaults.add(ContentColumn, "NULL, where every point has its text");
         } else {
             point.content = ContentSections(*entry.content);
             CheckContentLines(entryFaults, point.content);
@@ -238,8 +240,8 @@ std::vector<PointEntry> CheckPointEntries(const ReadSource &source, FaultList &f
             });
             const std::string named = point.name + "（" + point.code + "）";
             if (!point.name.empty() && !point.code.empty() && nameSection != point.content.end()
-                && nameSection->Text().find(named) == std::string::npos)
-                entryFaults.Add(ContentColumn, "【穴名】 \"" + nameSection->Text() + "\" does not carry " + named
+                && nameSection->text().find(named) == std::string::npos)
+                entryFaults.add(ContentColumn, "【穴名】 \"" + nameSection->text() + "\" does not carry " + named
                                                    + ", as the title and the picture name say");
         }
 
@@ -249,7 +251,7 @@ std::vector<PointEntry> CheckPointEntries(const ReadSource &source, FaultList &f
                 continue;
             const auto [at, fresh] = lines->emplace(key, entry.line);
             if (!fresh)
-                entryFaults.Add(field, std::string("the ") + what + " " + key + " is line " + std::to_string(at->second)
+                entryFaults.add(field, std::string("the ") + what + " " + key + " is line " + std::to_string(at->second)
                                            + "'s too");
         }
         points.push_back(std::move(point));
@@ -273,11 +275,13 @@ void CheckPointsTable(const ReadSource &source, const std::vector<PointEntry> &p
         const auto row = rowOf.find(*entry.picture);
         const std::string tableName = table.filename().string();
         if (row == rowOf.end())
-            faults.Add(source.file, entry.line, PictureColumn, "no row for " + *entry.picture + " in " + tableName);
+            faults.add(source.file, entry.line, PictureColumn, "no row for " + *entry.picture + " in " + tableName);
         else if (row->second->fields[1] != point.name || row->second->fields[2] != point.code)
-            faults.Add(source.file, entry.line, PictureColumn,
+            faults.add(source.file, entry.line, PictureColumn,
                        tableName + " draws " + *entry.picture + " as " + row->second->fields[1] + " "
                            + row->second->fields[2] + " (line " + std::to_string(row->second->line) + "), the entry is "
                            + point.name + " " + point.code);
     }
 }
+
+} // namespace orvessa::edition

@@ -6,6 +6,8 @@
 #include "CheckFaults.h"
 #include "TextSections.h"
 
+namespace orvessa::edition {
+
 struct PointEntry {
     const SourceEntry *entry;
     std::string name;                 // from the title; empty when the title is not of the form
@@ -29,3 +31,5 @@ std::string_view CodePrefix(std::string_view code);
 // The items of a list section of 内容1: "，" between them, "。" at the end.
 // nullopt when it is not of that form.
 std::optional<std::vector<std::string_view>> ListItems(std::string_view text);
+
+} // namespace orvessa::edition

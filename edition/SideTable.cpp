@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <fstream>
 
+namespace orvessa::edition {
+
 namespace {
 
 std::string Joined(const std::vector<std::string> &names)
@@ -32,7 +34,7 @@ std::optional<SideTable> ReadSideTable(const std::filesystem::path &file, const 
     std::ifstream in(file, std::ios::binary);
     std::error_code ec;
     if (!in || std::filesystem::is_directory(file, ec)) {
-        faults.Add(file, 0, {}, "cannot be read");
+        faults.add(file, 0, {}, "cannot be read");
         return std::nullopt;
     }
     std::string line;
@@ -43,7 +45,7 @@ std::optional<SideTable> ReadSideTable(const std::filesystem::path &file, const 
     const bool named = header.size() >= columns.size() && (moreColumns || header.size() == columns.size())
                        && std::equal(columns.begin(), columns.end(), header.begin());
     if (!named) {
-        faults.Add(file, 1, "header", "the first line must name the columns: " + Joined(columns));
+        faults.add(file, 1, "header", "the first line must name the columns: " + Joined(columns));
         return std::nullopt;
     }
 
@@ -51,7 +53,7 @@ std::optional<SideTable> ReadSideTable(const std::filesystem::path &file, const 
     for (std::size_t number = 2; ReadLine(in, line); ++number) {
         const auto fields = SplitText(line, "\t");
         if (fields.size() != header.size()) {
-            faults.Add(file, number, "line",
+            faults.add(file, number, "line",
                        "expected " + std::to_string(header.size()) + " fields separated by TAB, found "
                            + std::to_string(fields.size()));
             continue;
@@ -60,3 +62,5 @@ std::optional<SideTable> ReadSideTable(const std::filesystem::path &file, const 
     }
     return table;
 }
+
+} // namespace orvessa::edition

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace orvessa::edition {
+
 struct SideTableRow {
     std::size_t line;
     std::vector<std::string> fields; // as many as the header names
@@ -23,3 +25,5 @@ struct SideTable {
 // is wrong.
 std::optional<SideTable> ReadSideTable(const std::filesystem::path &file, const std::vector<std::string> &columns,
                                        bool moreColumns, FaultList &faults);
+
+} // namespace orvessa::edition

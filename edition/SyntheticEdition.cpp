@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+namespace orvessa::edition {
+
 namespace {
 
 struct Syllable {
@@ -84,3 +86,5 @@ SourceEntry SyntheticEntry(std::int32_t number)
     e.picture = code + ".jpg";
     return e;
 }
+
+} // namespace orvessa::edition

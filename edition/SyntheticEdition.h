@@ -8,4 +8,8 @@
 
 #include <cstdint>
 
+namespace orvessa::edition {
+
 SourceEntry SyntheticEntry(std::int32_t number);
+
+} // namespace orvessa::edition

@@ -2,6 +2,8 @@
 
 #include "Utf8Text.h"
 
+namespace orvessa::edition {
+
 namespace {
 
 constexpr std::string_view Open = "【";
@@ -9,7 +11,7 @@ constexpr std::string_view Close = "】";
 
 } // namespace
 
-std::string TextSection::Text() const
+std::string TextSection::text() const
 {
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -51,3 +53,5 @@ std::vector<TextSection> SummarySections(std::string_view summary)
     }
     return sections;
 }
+
+} // namespace orvessa::edition

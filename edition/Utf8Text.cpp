@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace orvessa::edition {
+
 std::u32string DecodeUtf8(std::string_view text)
 {
     std::u32string characters;
@@ -59,10 +61,10 @@ bool IsHan(char32_t c)
 
 std::optional<char32_t> FirstOutsideCodePage(std::string_view text)
 {
-    if (Utf8ToAnsi(text))
+    if (crypto::Utf8ToAnsi(text))
         return std::nullopt;
     for (const char32_t c : DecodeUtf8(text))
-        if (!Utf8ToAnsi(EncodeUtf8(c)))
+        if (!crypto::Utf8ToAnsi(EncodeUtf8(c)))
             return c;
     return std::nullopt;
 }
@@ -85,3 +87,5 @@ std::vector<std::string_view> SplitText(std::string_view text, std::string_view 
         text.remove_prefix(at + separator.size());
     }
 }
+
+} // namespace orvessa::edition

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace orvessa::edition {
+
 // Bytes that are no UTF-8 come out as U+FFFD (the source reader has refused
 // them already).
 std::u32string DecodeUtf8(std::string_view text);
@@ -22,3 +24,5 @@ std::string CodePointName(char32_t character);
 
 // The pieces between the separators; an empty text gives one empty piece.
 std::vector<std::string_view> SplitText(std::string_view text, std::string_view separator);
+
+} // namespace orvessa::edition

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+using namespace orvessa::edition;
+
 namespace {
 
 constexpr char Usage[] = "usage: orvessa-edition build [--key KEY] [--raw-content] SOURCE OUT\n"
@@ -80,7 +82,7 @@ int Check(const std::filesystem::path &source, const CheckOptions &options)
 
 int main(int argc, char **argv)
 {
-    jet4::RemoveTemporaryFileOnInterrupt();
+    orvessa::jet4::RemoveTemporaryFileOnInterrupt();
     // Past a file-size limit a write then fails with EFBIG and the temporary
     // file goes with the error, where the signal would end the tool and leave it.
 #ifdef SIGXFSZ

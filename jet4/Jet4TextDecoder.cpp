@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <cstring>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 namespace {
 
 // End of the run of bytes 0x01 to 0x7F that starts at `at`: in the
 // compressed form, characters that are the same in UTF-8. Eight at a time.
-std::size_t asciiRunEnd(const unsigned char *bytes, std::size_t at, std::size_t size)
+std::size_t AsciiRunEnd(const unsigned char *bytes, std::size_t at, std::size_t size)
 {
     constexpr std::uint64_t ones = 0x0101010101010101ull;
     constexpr std::uint64_t highs = 0x8080808080808080ull;
@@ -48,14 +48,14 @@ public:
             high_ = u;
         } else if (u >= 0xDC00 && u <= 0xDFFF) {
             if (high_) {
-                out_ = encodeUtf8(0x10000 + ((char32_t(high_) - 0xD800) << 10) + (u - 0xDC00), out_);
+                out_ = EncodeUtf8(0x10000 + ((char32_t(high_) - 0xD800) << 10) + (u - 0xDC00), out_);
                 high_ = 0;
             } else {
-                out_ = encodeUtf8(0xFFFD, out_);
+                out_ = EncodeUtf8(0xFFFD, out_);
             }
         } else {
             flushHigh();
-            out_ = encodeUtf8(u, out_);
+            out_ = EncodeUtf8(u, out_);
         }
     }
 
@@ -70,7 +70,7 @@ private:
     void flushHigh()
     {
         if (high_)
-            out_ = encodeUtf8(0xFFFD, out_);
+            out_ = EncodeUtf8(0xFFFD, out_);
         high_ = 0;
     }
 
@@ -80,7 +80,7 @@ private:
 
 } // namespace
 
-std::size_t jetTextToUtf8(const unsigned char *bytes, std::size_t size, char *out)
+std::size_t JetTextToUtf8(const unsigned char *bytes, std::size_t size, char *out)
 {
     Utf16Writer writer(out);
     if (size >= 2 && bytes[0] == CompressedTextMarker[0] && bytes[1] == CompressedTextMarker[1]) {
@@ -92,7 +92,7 @@ std::size_t jetTextToUtf8(const unsigned char *bytes, std::size_t size, char *ou
                 ++at;
             } else if (compressed) {
                 writer.unit(bytes[at++]);
-                const std::size_t end = asciiRunEnd(bytes, at, size);
+                const std::size_t end = AsciiRunEnd(bytes, at, size);
                 writer.ascii(bytes + at, end - at); // the common run, copied whole
                 at = end;
             } else if (at + 1 < size) {
@@ -113,4 +113,4 @@ std::size_t jetTextToUtf8(const unsigned char *bytes, std::size_t size, char *ou
     return static_cast<std::size_t>(writer.finish() - out);
 }
 
-} // namespace jet4
+} // namespace orvessa::jet4

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 namespace {
 
@@ -51,7 +51,7 @@ std::string Compress(std::u16string_view text, std::size_t size)
 
 } // namespace
 
-std::u16string utf8ToUtf16(std::string_view utf8)
+std::u16string Utf8ToUtf16(std::string_view utf8)
 {
     static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
     std::u16string out(utf8.size(), u'\0');
@@ -86,7 +86,7 @@ std::u16string utf8ToUtf16(std::string_view utf8)
     return out;
 }
 
-std::string encodeJetText(std::u16string_view text, bool allowCompression)
+std::string EncodeJetText(std::u16string_view text, bool allowCompression)
 {
     const bool leadingMarker = !text.empty() && text.front() == 0xFEFF;
     if (allowCompression || leadingMarker) {
@@ -105,4 +105,4 @@ std::string encodeJetText(std::u16string_view text, bool allowCompression)
     return out;
 }
 
-} // namespace jet4
+} // namespace orvessa::jet4

@@ -24,7 +24,7 @@ std::string ContentHex(std::size_t bytes)
     std::string plain(bytes, '\0');
     for (char &c : plain)
         c = static_cast<char>(1 + random() % 255);
-    return EncipherHexText(plain, Key);
+    return orvessa::crypto::EncipherHexText(plain, Key);
 }
 
 DES_key_schedule OpenSslSchedule()

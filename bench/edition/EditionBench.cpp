@@ -19,6 +19,8 @@
 #include <map>
 #include <vector>
 
+using namespace orvessa::edition;
+
 namespace {
 
 std::filesystem::path Target(const char *what)

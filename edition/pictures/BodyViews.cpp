@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orvessa::pictures {
+
 // The drawings' points are laid out by hand, a stroke to a line or two.
 // clang-format off
 namespace {
@@ -736,3 +738,5 @@ const BodyView *FindBodyView(std::string_view id)
     return found == views.end() ? nullptr : &*found;
 }
 // clang-format on
+
+} // namespace orvessa::pictures

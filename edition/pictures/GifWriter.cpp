@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace orvessa::pictures {
+
 namespace {
 
 constexpr int MaxCodeBits = 12;
@@ -161,3 +163,5 @@ QByteArray EncodeGif(const QImage &indexed)
     out.append(char(0x3B)); // trailer
     return out;
 }
+
+} // namespace orvessa::pictures

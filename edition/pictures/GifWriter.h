@@ -5,8 +5,12 @@
 #include <QByteArray>
 #include <QImage>
 
+namespace orvessa::pictures {
+
 // A GIF89a file of one image from an indexed picture (QImage::Format_Indexed8,
 // at most 256 colours, every pixel's index inside its colour table). The colour
 // table is written as the global table; pixels are LZW-compressed.
 // Returns an empty array for any other kind of image.
 QByteArray EncodeGif(const QImage &indexed);
+
+} // namespace orvessa::pictures

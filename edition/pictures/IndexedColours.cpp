@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace orvessa::pictures {
+
 namespace {
 
 int squaredDistance(QRgb a, QRgb b)
@@ -72,3 +74,5 @@ QImage ToIndexedColours(const QImage &picture)
     }
     return indexed;
 }
+
+} // namespace orvessa::pictures

@@ -6,6 +6,10 @@
 
 #include <QImage>
 
+namespace orvessa::pictures {
+
 // An indexed copy (QImage::Format_Indexed8) of an opaque picture; the same
 // picture always gives the same palette and indices.
 QImage ToIndexedColours(const QImage &picture);
+
+} // namespace orvessa::pictures

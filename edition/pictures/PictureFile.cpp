@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <stdexcept>
 
+namespace orvessa::pictures {
+
 namespace {
 
 [[noreturn]] void fail(const QString &path, const QString &why)
@@ -42,3 +44,5 @@ void SavePicture(const QImage &picture, const QString &path)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         fail(path, file.errorString());
 }
+
+} // namespace orvessa::pictures

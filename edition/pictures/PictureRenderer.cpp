@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace orvessa::pictures {
+
 namespace {
 
 const QColor Paper(0xFF, 0xFF, 0xFF);
@@ -295,3 +297,5 @@ QImage PictureRenderer::render(const PointRow &row, int scale)
     drawDot(painter, row.place, radius);
     return picture;
 }
+
+} // namespace orvessa::pictures

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+namespace orvessa::pictures {
+
 namespace {
 
 [[noreturn]] void fail(int lineNumber, const QString &what)
@@ -71,3 +73,5 @@ std::vector<PointRow> ReadPointTable(const QString &path)
             QStringLiteral("cannot read the points table %1: %2").arg(path, file.errorString()).toStdString());
     return ParsePointTable(QString::fromUtf8(file.readAll()));
 }
+
+} // namespace orvessa::pictures

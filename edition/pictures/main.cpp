@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <exception>
 
+using namespace orvessa::pictures;
+
 int main(int argc, char *argv[])
 {
     // Fonts need a QGuiApplication, a build machine may have no display.

@@ -13,13 +13,15 @@
 
 #include <gtest/gtest.h>
 
+using namespace orvessa::app;
+
 namespace {
 
 // Content as an edition stores it: the text in the code page, enciphered with
 // the content key, as hex pairs.
 std::string Stored(const char *utf8)
 {
-    return EncipherHexText(Utf8ToAnsi(utf8).value(), orvessa::settings::ContentKey);
+    return orvessa::crypto::EncipherHexText(orvessa::crypto::Utf8ToAnsi(utf8).value(), orvessa::settings::ContentKey);
 }
 
 struct TextCase {
@@ -44,7 +46,7 @@ TEST(EntryText, removesLowerCaseBrOnly_joiningItsSides)
 TEST(EntryText, readsTheCodePageOfTheEditions)
 {
     const std::string gbk = "\xBA\xCF\xB9\xC8"; // 合谷 in code page 936
-    EXPECT_EQ(EntryText(EncipherHexText(gbk, orvessa::settings::ContentKey)), QStringLiteral("合谷"));
+    EXPECT_EQ(EntryText(orvessa::crypto::EncipherHexText(gbk, orvessa::settings::ContentKey)), QStringLiteral("合谷"));
 }
 
 TEST(EntryText, contentThatCannotBeDecipheredShowsNothing)

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+using namespace orvessa::app;
+
 namespace {
 
 // The plain 内容2 of each entry of the small fixture, read from its source.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orvessa::app;
+
 namespace {
 
 struct CleaningCase {

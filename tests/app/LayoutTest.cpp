@@ -19,6 +19,8 @@
 
 #include <map>
 
+using namespace orvessa::app;
+
 namespace {
 
 // Each parent's controls in its tab order.

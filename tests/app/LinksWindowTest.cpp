@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QUrl>
 
+using namespace orvessa::app;
+
 namespace {
 
 struct Link {

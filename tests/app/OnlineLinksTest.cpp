@@ -12,6 +12,8 @@
 
 #include <stdexcept>
 
+using namespace orvessa::app;
+
 namespace {
 
 const QString Version = QStringLiteral("1.2.20130120");

@@ -23,6 +23,8 @@
 #include <unistd.h>
 #endif
 
+using namespace orvessa::app;
+
 namespace {
 
 const QSize PaneSize(470, 289);

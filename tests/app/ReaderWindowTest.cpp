@@ -14,6 +14,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+using namespace orvessa::app;
+
 namespace {
 
 // Rows of the small fixture.

@@ -21,6 +21,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+using namespace orvessa::app;
+
 namespace {
 
 qreal Scale()

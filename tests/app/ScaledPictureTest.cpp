@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace orvessa::app;
+
 namespace {
 
 TEST(ScaledPicture, pictureFileForScale_twiceSizeSiblingAbove100Percent)

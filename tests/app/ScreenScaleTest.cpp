@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orvessa::app;
+
 namespace {
 
 // The window with the frame allowance, in pixels at 100 %.

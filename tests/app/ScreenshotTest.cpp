@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTabWidget>
 
+using namespace orvessa::app;
+
 class ScreenshotTest : public QObject {
     Q_OBJECT
 

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 
+using namespace orvessa::app;
+
 namespace {
 
 const QString NotFound = QStringLiteral("对不起没有找到相关信息！请重新输入关键词");

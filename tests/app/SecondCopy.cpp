@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+using namespace orvessa::app;
+
 int main(int argc, char **argv)
 {
     Application application(argc, argv);

@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
+using namespace orvessa::app;
+
 namespace {
 
 const QString ShippedImages = QStringLiteral(ORVESSA_SHIPPED_IMAGES);

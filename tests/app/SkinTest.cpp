@@ -18,6 +18,8 @@
 #include <cmath>
 #include <functional>
 
+using namespace orvessa::app;
+
 namespace {
 
 double Linear(int channel)

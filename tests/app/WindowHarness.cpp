@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+using namespace orvessa::app;
+
 DatabaseSource FixtureSource(const QString &fixture, const QString &folder)
 {
     return {.resourceName = fixture + QStringLiteral(".mdb"),

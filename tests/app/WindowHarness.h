@@ -18,7 +18,7 @@ DatabaseSource FixtureSource(const QString &fixture, const QString &folder);
 
 struct Message {
     QString text;
-    MessageKind kind;
+    orvessa::app::MessageKind kind;
 };
 
 // Collects the messages shown while it lives.

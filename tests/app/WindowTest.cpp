@@ -28,6 +28,8 @@
 
 #include <sys/stat.h>
 
+using namespace orvessa::app;
+
 namespace {
 
 QByteArray Read(const QString &path)

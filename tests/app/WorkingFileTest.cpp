@@ -22,6 +22,8 @@
 #include <csignal>
 #include <system_error>
 
+using namespace orvessa::app;
+
 namespace {
 
 QByteArray Payload()
@@ -312,7 +314,7 @@ TEST(WorkingConnectionString, namesThePathWhateverItHolds)
           QStringLiteral("/tmp/say \"hi\";/_.dll"), QStringLiteral("/tmp/it's/_.dll"), QStringLiteral("/tmp/\"/_.dll"),
           QStringLiteral("/tmp/ends in a blank /_.dll")}) {
         SCOPED_TRACE(path.toStdString());
-        EXPECT_EQ(orvessa::data::dataSourceOf(WorkingConnectionString(path).toStdString()), path.toStdString());
+        EXPECT_EQ(orvessa::data::DataSourceOf(WorkingConnectionString(path).toStdString()), path.toStdString());
     }
 }
 

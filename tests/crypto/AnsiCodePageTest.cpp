@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace orvessa::crypto {
+
 namespace {
 
 TEST(AnsiCodePage, chineseTextAndPinyin_roundTrip)
@@ -30,3 +32,5 @@ TEST(AnsiCodePage, bytesThatAreNoCharacter_becomeReplacementCharacters)
 }
 
 } // namespace
+
+} // namespace orvessa::crypto

@@ -10,6 +10,8 @@
 
 #include <random>
 
+namespace orvessa::crypto {
+
 namespace {
 
 std::string EncipherWithOpenSsl(std::string plain, std::string_view key)
@@ -57,3 +59,5 @@ TEST(EncipherHexText, fillsTheLastBlockWithZeros)
 }
 
 } // namespace
+
+} // namespace orvessa::crypto

@@ -18,7 +18,7 @@ constexpr std::string_view Key = "725";
 
 std::string Encipher(std::string_view plain, std::string_view key, bool upper = true)
 {
-    std::string hex = EncipherHexText(plain, key);
+    std::string hex = orvessa::crypto::EncipherHexText(plain, key);
     if (!upper)
         std::transform(hex.begin(), hex.end(), hex.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return hex;

@@ -51,7 +51,7 @@ TEST(DesKnownAnswers, permutationAndSubstitutionTables_bothDirections)
 // DES straight from the standard's text, one bit at a time.
 std::uint64_t PlainDes(std::uint64_t key, std::uint64_t block, bool decrypt)
 {
-    using namespace des_tables;
+    using namespace orvessa::crypto::des_tables;
     const std::uint64_t cd = Permute(key, 64, permutedChoice1);
     std::uint64_t c = cd >> 28, d = cd & 0xFFFFFFF;
     std::uint64_t subkeys[16];

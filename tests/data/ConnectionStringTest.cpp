@@ -15,7 +15,7 @@ class AcceptedStrings : public testing::TestWithParam<Accepted> {};
 
 TEST_P(AcceptedStrings, dataSourceOf_givesPathAsWritten)
 {
-    EXPECT_EQ(dataSourceOf(GetParam().text), GetParam().path);
+    EXPECT_EQ(DataSourceOf(GetParam().text), GetParam().path);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -36,7 +36,7 @@ class RefusedStrings : public testing::TestWithParam<std::string> {};
 TEST_P(RefusedStrings, dataSourceOf_reportsBadConnectionString)
 {
     try {
-        dataSourceOf(GetParam());
+        DataSourceOf(GetParam());
         FAIL() << "accepted: " << GetParam();
     } catch (const Error &e) {
         EXPECT_EQ(e.kind(), Error::Kind::BadConnectionString) << e.what();

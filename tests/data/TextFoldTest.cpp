@@ -18,9 +18,9 @@ struct FoldCase {
 
 class TextFoldCases : public testing::TestWithParam<FoldCase> {};
 
-TEST_P(TextFoldCases, folded_givesExpected)
+TEST_P(TextFoldCases, Folded_givesExpected)
 {
-    EXPECT_EQ(folded(GetParam().text), GetParam().expected);
+    EXPECT_EQ(Folded(GetParam().text), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TextFoldCases,
@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TextFoldCases,
 TEST(TextFold, invalidBytes_keptAsTheyStand)
 {
     const std::string bad = "A\xFF\xC3\xE4\xBD"; // stray byte, cut sequences
-    EXPECT_EQ(folded(bad), "a\xFF\xC3\xE4\xBD");
-    EXPECT_EQ(folded("\xED\xA0\x80"), "\xED\xA0\x80"); // an encoded surrogate is no character
+    EXPECT_EQ(Folded(bad), "a\xFF\xC3\xE4\xBD");
+    EXPECT_EQ(Folded("\xED\xA0\x80"), "\xED\xA0\x80"); // an encoded surrogate is no character
 }
 
 TEST(TextFold, foldingTwice_changesNothing)
@@ -54,10 +54,10 @@ TEST(TextFold, foldingTwice_changesNothing)
     std::string all;
     for (char32_t cp = 0x20; cp < 0x3000; ++cp) {
         char bytes[4];
-        all.append(bytes, jet4::encodeUtf8(cp, bytes));
+        all.append(bytes, jet4::EncodeUtf8(cp, bytes));
     }
-    const std::string once = folded(all);
-    EXPECT_EQ(folded(once), once);
+    const std::string once = Folded(all);
+    EXPECT_EQ(Folded(once), once);
 }
 
 // The code point of one well-formed UTF-8 character.
@@ -97,7 +97,7 @@ TEST(TextFold, traditionalCharacters_foldAsOpenCCsDictionarySays)
         ASSERT_NE(tab, std::string::npos) << line;
         const std::string source = line.substr(0, tab);
         const std::string target = line.substr(tab + 1, line.find(' ', tab) - tab - 1);
-        ASSERT_EQ(utf8CharLength(source), source.size()) << line;
+        ASSERT_EQ(Utf8CharLength(source), source.size()) << line;
         firstTarget[decodeUtf8(source)] = target;
     }
     std::filesystem::remove(text);
@@ -106,14 +106,14 @@ TEST(TextFold, traditionalCharacters_foldAsOpenCCsDictionarySays)
     int simplified = 0;
     for (const auto &[source, target] : firstTarget) {
         char bytes[4];
-        const std::string character(bytes, jet4::encodeUtf8(source, bytes));
+        const std::string character(bytes, jet4::EncodeUtf8(source, bytes));
         // A simplified form outside the Basic Multilingual Plane is not taken.
-        if (source < 0x10000 && decodeUtf8(folded(target)) >= 0x10000) {
-            EXPECT_EQ(folded(character), character);
+        if (source < 0x10000 && decodeUtf8(Folded(target)) >= 0x10000) {
+            EXPECT_EQ(Folded(character), character);
             continue;
         }
-        EXPECT_EQ(folded(character), folded(target)) << character << " -> " << target;
-        simplified += folded(character) != character;
+        EXPECT_EQ(Folded(character), Folded(target)) << character << " -> " << target;
+        simplified += Folded(character) != character;
     }
     EXPECT_GT(simplified, 3000);
 
@@ -121,18 +121,18 @@ TEST(TextFold, traditionalCharacters_foldAsOpenCCsDictionarySays)
         if (firstTarget.count(cp))
             continue;
         char bytes[4];
-        const std::string character(bytes, jet4::encodeUtf8(cp, bytes));
-        ASSERT_EQ(folded(character), character) << "U+" << std::hex << unsigned(cp);
+        const std::string character(bytes, jet4::EncodeUtf8(cp, bytes));
+        ASSERT_EQ(Folded(character), character) << "U+" << std::hex << unsigned(cp);
     }
 }
 
-TEST(TextFold, utf8CharLength_countsWholeCharacters)
+TEST(TextFold, Utf8CharLength_countsWholeCharacters)
 {
-    EXPECT_EQ(utf8CharLength("a"), 1u);
-    EXPECT_EQ(utf8CharLength("é"), 2u);
-    EXPECT_EQ(utf8CharLength("谷"), 3u);
-    EXPECT_EQ(utf8CharLength("\xF0\x9F\x98\x80"), 4u);
-    EXPECT_EQ(utf8CharLength("\xE8\xB0"), 1u); // cut short
+    EXPECT_EQ(Utf8CharLength("a"), 1u);
+    EXPECT_EQ(Utf8CharLength("é"), 2u);
+    EXPECT_EQ(Utf8CharLength("谷"), 3u);
+    EXPECT_EQ(Utf8CharLength("\xF0\x9F\x98\x80"), 4u);
+    EXPECT_EQ(Utf8CharLength("\xE8\xB0"), 1u); // cut short
 }
 
 } // namespace

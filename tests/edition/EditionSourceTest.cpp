@@ -7,6 +7,8 @@
 
 #include <fstream>
 
+namespace orvessa::edition {
+
 using orvessa::testing::TemporaryFolder;
 
 namespace {
@@ -16,7 +18,7 @@ std::vector<SourceEntry> ReadAll(const std::filesystem::path &path, const std::s
     std::ofstream(path, std::ios::binary) << text;
     EditionSourceReader reader(path);
     std::vector<SourceEntry> entries;
-    while (auto e = reader.Next())
+    while (auto e = reader.next())
         entries.push_back(*std::move(e));
     return entries;
 }
@@ -75,9 +77,9 @@ TEST(EditionSource, lineOverTheLimit_isAnErrorNamingFileAndLine)
     std::ofstream(path, std::ios::binary)
         << EditionSourceHeader << "\n1\tab\t\t\t\n2\t" << std::string(100, 'x') << "\t\t\t\n";
     EditionSourceReader reader(path, 64);
-    EXPECT_TRUE(reader.Next());
+    EXPECT_TRUE(reader.next());
     try {
-        reader.Next();
+        reader.next();
         FAIL() << "a line of 105 bytes read under a limit of 64";
     } catch (const SourceError &e) {
         EXPECT_NE(std::string(e.what()).find(path.string() + ":3:"), std::string::npos) << e.what();
@@ -91,9 +93,11 @@ TEST(EditionSource, lineAtTheLimit_isRead)
     const std::string line = "1\t\t" + std::string(59, 'x') + "\t\t"; // 64 bytes
     std::ofstream(path, std::ios::binary) << EditionSourceHeader << "\n" << line << "\n";
     EditionSourceReader reader(path, 64);
-    const auto entry = reader.Next();
+    const auto entry = reader.next();
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->summary, std::string(59, 'x'));
 }
 
 } // namespace
+
+} // namespace orvessa::edition

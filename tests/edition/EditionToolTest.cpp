@@ -27,6 +27,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace orvessa::edition {
+
 using orvessa::testing::TemporaryFolder;
 
 namespace {
@@ -201,14 +203,15 @@ TEST(ShippedEdition, readsBackAsItsSource_withContentDecipheringToCodePage936)
     const auto rows = peers::RowsByMdbExport(ORVESSA_EDITION_DB, "data");
     EditionSourceReader source(ORVESSA_EDITION_SOURCE);
     std::size_t i = 0;
-    while (const auto entry = source.Next()) {
+    while (const auto entry = source.next()) {
         ASSERT_LT(i, rows.size());
         SCOPED_TRACE(entry->line);
         const auto &row = rows[i++];
         EXPECT_EQ(row[0], std::to_string(entry->number));
         EXPECT_EQ(row[1], entry->title.value_or(""));
         EXPECT_EQ(row[2], entry->summary.value_or(""));
-        EXPECT_EQ(DecryptHexText(row[3], orvessa::settings::ContentKey), Utf8ToAnsi(entry->content.value_or("")));
+        EXPECT_EQ(DecryptHexText(row[3], orvessa::settings::ContentKey),
+                  crypto::Utf8ToAnsi(entry->content.value_or("")));
         EXPECT_EQ(row[4], entry->picture.value_or(""));
     }
     EXPECT_EQ(i, rows.size());
@@ -462,3 +465,5 @@ TEST(EditionFixtures, everyFixtureReadsBack_withItsRowCount)
 }
 
 } // namespace
+
+} // namespace orvessa::edition

@@ -13,9 +13,11 @@
 #include <numeric>
 #include <random>
 
+namespace orvessa::edition {
+
 using orvessa::testing::TemporaryFolder;
 
-using jet4::EntryRow;
+using orvessa::jet4::EntryRow;
 
 namespace {
 
@@ -172,8 +174,8 @@ TEST_F(EditionWriter, valuesTheTableCannotHold_areRefused_andNothingIsWritten)
     };
     for (const auto &[what, row] : cases) {
         SCOPED_TRACE(what);
-        jet4::EditionDatabaseWriter writer(db, 46006.5);
-        EXPECT_THROW(writer.Append(row), std::invalid_argument);
+        orvessa::jet4::EditionDatabaseWriter writer(db, 46006.5);
+        EXPECT_THROW(writer.append(row), std::invalid_argument);
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
@@ -181,8 +183,8 @@ TEST_F(EditionWriter, valuesTheTableCannotHold_areRefused_andNothingIsWritten)
 TEST_F(EditionWriter, runWithoutCommit_leavesNoFileBehind)
 {
     {
-        jet4::EditionDatabaseWriter writer(db, 46006.5);
-        writer.Append(TypicalEntry(1));
+        orvessa::jet4::EditionDatabaseWriter writer(db, 46006.5);
+        writer.append(TypicalEntry(1));
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
@@ -191,7 +193,7 @@ TEST_F(EditionWriter, targetInAMissingFolder_isAnErrorNamingIt)
 {
     const auto target = folder / "no-such-folder" / "x.mdb";
     try {
-        jet4::EditionDatabaseWriter writer(target, 46006.5);
+        orvessa::jet4::EditionDatabaseWriter writer(target, 46006.5);
         FAIL() << "no error";
     } catch (const std::runtime_error &e) {
         EXPECT_NE(std::string(e.what()).find(target.string()), std::string::npos) << e.what();
@@ -244,3 +246,5 @@ TEST_F(EditionWriter, indexId_walkedByLibmdb_listsEveryRowInNumberOrder)
 }
 
 } // namespace
+
+} // namespace orvessa::edition

@@ -51,7 +51,7 @@ void AppendJsonString(std::string &out, const std::optional<std::string> &value)
 
 } // namespace
 
-std::string JsonLine(const jet4::EntryRow &row)
+std::string JsonLine(const orvessa::jet4::EntryRow &row)
 {
     std::string line(1, '[');
     line += std::to_string(row.number);
@@ -62,19 +62,19 @@ std::string JsonLine(const jet4::EntryRow &row)
     return line + "]";
 }
 
-std::vector<std::string> MdbtoolsFields(const jet4::EntryRow &row)
+std::vector<std::string> MdbtoolsFields(const orvessa::jet4::EntryRow &row)
 {
     return {std::to_string(row.number), row.title.value_or(""), row.summary.value_or(""), row.content.value_or(""),
             row.picture.value_or("")};
 }
 
-void WriteEdition(const std::filesystem::path &db, const std::vector<jet4::EntryRow> &rows)
+void WriteEdition(const std::filesystem::path &db, const std::vector<orvessa::jet4::EntryRow> &rows)
 {
     constexpr double aDayIn2026 = 46006.5;
-    jet4::EditionDatabaseWriter writer(db, aDayIn2026);
+    orvessa::jet4::EditionDatabaseWriter writer(db, aDayIn2026);
     for (const auto &row : rows)
-        writer.Append(row);
-    writer.Commit();
+        writer.append(row);
+    writer.commit();
 }
 
 } // namespace expected

@@ -10,12 +10,12 @@
 
 namespace expected {
 
-std::string JsonLine(const jet4::EntryRow &row);
+std::string JsonLine(const orvessa::jet4::EntryRow &row);
 
 // mdbtools shows NULL as empty text.
-std::vector<std::string> MdbtoolsFields(const jet4::EntryRow &row);
+std::vector<std::string> MdbtoolsFields(const orvessa::jet4::EntryRow &row);
 
 // Writes the rows in order, with a fixed creation date.
-void WriteEdition(const std::filesystem::path &db, const std::vector<jet4::EntryRow> &rows);
+void WriteEdition(const std::filesystem::path &db, const std::vector<orvessa::jet4::EntryRow> &rows);
 
 } // namespace expected

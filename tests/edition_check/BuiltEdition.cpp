@@ -8,6 +8,8 @@
 #include <array>
 #include <set>
 
+namespace orvessa::edition {
+
 namespace {
 
 enum Column { Number, Title, Content1, Content2, Picture };
@@ -25,7 +27,7 @@ EditionEntries ReadEditionEntries(const std::filesystem::path &source)
     EditionEntries read;
     try {
         EditionSourceReader reader(source);
-        while (auto entry = reader.Next())
+        while (auto entry = reader.next())
             read.entries.push_back(std::move(*entry));
     } catch (const SourceError &e) {
         read.problems.push_back(std::string(e.what()) + " (the entries after it are not checked)");
@@ -48,7 +50,7 @@ std::vector<std::string> CheckBuiltRows(const std::vector<SourceEntry> &entries,
             problems.push_back(where + std::to_string(row.size()) + " columns, not 5");
             continue;
         }
-        const std::string deciphered = AnsiToUtf8(DecryptHexText(row[Content2], key));
+        const std::string deciphered = crypto::AnsiToUtf8(DecryptHexText(row[Content2], key));
         const std::string expected[] = {std::to_string(entry.number), entry.title.value_or(""),
                                         entry.summary.value_or(""), entry.content.value_or(""),
                                         entry.picture.value_or("")};
@@ -83,3 +85,5 @@ std::vector<std::string> CheckBuiltPictures(const std::vector<SourceEntry> &entr
         problems.push_back("the pictures must include both formats, JPEG and GIF");
     return problems;
 }
+
+} // namespace orvessa::edition

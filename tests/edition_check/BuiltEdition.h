@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace orvessa::edition {
+
 struct EditionEntries {
     std::vector<SourceEntry> entries;
     std::vector<std::string> problems; // a fault of form ends the reading
@@ -28,3 +30,5 @@ std::vector<std::string> CheckBuiltRows(const std::vector<SourceEntry> &entries,
 // Every entry's picture in `imagesDir` decodes, and the pictures show both
 // formats, JPEG and GIF, as the program must.
 std::vector<std::string> CheckBuiltPictures(const std::vector<SourceEntry> &entries, const QString &imagesDir);
+
+} // namespace orvessa::edition

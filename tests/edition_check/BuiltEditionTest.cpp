@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace orvessa::edition {
+
 namespace {
 
 enum Column { Number, Title, Content1, Content2, Picture };
@@ -33,7 +35,7 @@ protected:
         QImage picture(46, 28, QImage::Format_RGB32);
         picture.fill(Qt::white);
         for (const SourceEntry &entry : entries_)
-            SavePicture(picture, images_.filePath(QString::fromStdString(*entry.picture)));
+            pictures::SavePicture(picture, images_.filePath(QString::fromStdString(*entry.picture)));
     }
 
     std::vector<SourceEntry> entries_;
@@ -65,14 +67,14 @@ TEST_F(BuiltEdition, builtRows_eachAgainstItsSourceEntry)
     const std::string key = "725";
     std::vector<std::vector<std::string>> rows;
     for (const SourceEntry &e : entries_) {
-        const std::string gbk = *Utf8ToAnsi(*e.content);
-        rows.push_back({std::to_string(e.number), *e.title, *e.summary, EncipherHexText(gbk, key), *e.picture});
+        const std::string gbk = *crypto::Utf8ToAnsi(*e.content);
+        rows.push_back({std::to_string(e.number), *e.title, *e.summary, crypto::EncipherHexText(gbk, key), *e.picture});
     }
     EXPECT_EQ(all(CheckBuiltRows(entries_, rows, key)), "");
 
     auto changed = rows;
     changed[1][Title] = "中脘 Zhongwan CV12";
-    changed[2][Content2] = EncipherHexText(*Utf8ToAnsi("【穴名】四神聪（EX-HN1）<br>\n【经属】"), key);
+    changed[2][Content2] = crypto::EncipherHexText(*crypto::Utf8ToAnsi("【穴名】四神聪（EX-HN1）<br>\n【经属】"), key);
     changed[0][Number] = "7";
     EXPECT_EQ(all(CheckBuiltRows(entries_, changed, key)),
               "row 1 (source line 2): 编号 differs from the source: \"7\"\n"
@@ -114,3 +116,5 @@ TEST_F(BuiltEdition, oneFormatOnly_reported)
 }
 
 } // namespace
+
+} // namespace orvessa::edition

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <sstream>
 
+namespace orvessa::edition {
+
 using orvessa::testing::TemporaryFolder;
 
 namespace {
@@ -35,7 +37,7 @@ void WriteText(const fs::path &path, const std::string &text)
 
 // The fixture's folder copied, with its pictures, into a folder of the test's
 // own, where the tool runs, so that its lines name the files as given.
-class EditionCheck : public testing::Test {
+class EditionCheck : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -301,3 +303,5 @@ TEST_F(EditionCheck, badCommandLine_exitTwo)
 }
 
 } // namespace
+
+} // namespace orvessa::edition

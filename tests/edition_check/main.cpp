@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+using namespace orvessa::edition;
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv); // for the image plugins

@@ -40,12 +40,12 @@ std::string Pattern(std::size_t size)
     return bytes;
 }
 
-TEST(PosixFile, openNoFollow_refusesALinkAndClosesOnExec)
+TEST(PosixFile, OpenNoFollow_refusesALinkAndClosesOnExec)
 {
     TemporaryFolder folder;
     const auto file = folder / "file";
     const auto link = folder / "link";
-    Descriptor created{openNoFollow(file.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600)};
+    Descriptor created{OpenNoFollow(file.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600)};
     ASSERT_GE(created.fd, 0);
     EXPECT_TRUE(::fcntl(created.fd, F_GETFD) & FD_CLOEXEC);
     EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
@@ -53,14 +53,14 @@ TEST(PosixFile, openNoFollow_refusesALinkAndClosesOnExec)
 
     std::filesystem::create_symlink(file, link);
     errno = 0;
-    Descriptor followed{openNoFollow(link.c_str(), O_RDONLY)};
+    Descriptor followed{OpenNoFollow(link.c_str(), O_RDONLY)};
     EXPECT_EQ(followed.fd, -1);
     EXPECT_EQ(errno, ELOOP);
 }
 
 // A pipe takes a few pages at a time, so a large write goes in many parts,
 // and a signal that arrives while the pipe is full cuts a part short.
-TEST(PosixFile, writeAll_goesOnAfterShortWritesAndSignals)
+TEST(PosixFile, WriteAll_goesOnAfterShortWritesAndSignals)
 {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
@@ -87,7 +87,7 @@ TEST(PosixFile, writeAll_goesOnAfterShortWritesAndSignals)
     });
     itimerval every{{0, 20'000}, {0, 20'000}};
     ::setitimer(ITIMER_REAL, &every, nullptr);
-    const bool written = writeAll(writing.fd, sent.data(), sent.size());
+    const bool written = WriteAll(writing.fd, sent.data(), sent.size());
     itimerval off{};
     ::setitimer(ITIMER_REAL, &off, nullptr);
     ::close(std::exchange(writing.fd, -1));
@@ -99,28 +99,28 @@ TEST(PosixFile, writeAll_goesOnAfterShortWritesAndSignals)
     EXPECT_TRUE(received == sent);
 }
 
-TEST(PosixFile, writeAll_onAFullDisk_failsWithNoSpace)
+TEST(PosixFile, WriteAll_onAFullDisk_failsWithNoSpace)
 {
     Descriptor full{::open("/dev/full", O_WRONLY | O_CLOEXEC)};
     ASSERT_GE(full.fd, 0);
     const std::string bytes = Pattern(100);
     errno = 0;
-    EXPECT_FALSE(writeAll(full.fd, bytes.data(), bytes.size()));
+    EXPECT_FALSE(WriteAll(full.fd, bytes.data(), bytes.size()));
     EXPECT_EQ(errno, ENOSPC);
-    EXPECT_FALSE(writeAllAt(-1, bytes.data(), bytes.size(), 0));
+    EXPECT_FALSE(WriteAllAt(-1, bytes.data(), bytes.size(), 0));
     EXPECT_EQ(errno, EBADF);
 }
 
 // The writer's pages go anywhere in the file, and the reader's reads stop
 // where the file ends.
-TEST(PosixFile, writeAllAtAndReadAtMost_leaveThePositionAndStopAtTheEnd)
+TEST(PosixFile, WriteAllAtAndReadAtMost_leaveThePositionAndStopAtTheEnd)
 {
     TemporaryFolder folder;
     const auto path = folder / "pages";
-    Descriptor file{openNoFollow(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600)};
+    Descriptor file{OpenNoFollow(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600)};
     ASSERT_GE(file.fd, 0);
     const std::string page = Pattern(4096);
-    ASSERT_TRUE(writeAllAt(file.fd, page.data(), page.size(), 8192));
+    ASSERT_TRUE(WriteAllAt(file.fd, page.data(), page.size(), 8192));
     EXPECT_EQ(::lseek(file.fd, 0, SEEK_CUR), 0);
     EXPECT_EQ(std::filesystem::file_size(path), 3 * 4096u);
 
@@ -137,7 +137,7 @@ TEST(PosixFile, writeAllAtAndReadAtMost_leaveThePositionAndStopAtTheEnd)
     for (const Read &read : reads) {
         SCOPED_TRACE(read.offset);
         std::vector<char> buffer(read.size + 1, '#');
-        const ssize_t got = readAtMost(file.fd, buffer.data(), read.size, read.offset);
+        const ssize_t got = ReadAtMost(file.fd, buffer.data(), read.size, read.offset);
         ASSERT_EQ(got, read.expected);
         if (read.offset >= 8192 && got > 0)
             EXPECT_EQ(std::string(buffer.data(), std::size_t(got)),
@@ -145,7 +145,7 @@ TEST(PosixFile, writeAllAtAndReadAtMost_leaveThePositionAndStopAtTheEnd)
         EXPECT_EQ(buffer[read.size], '#');
     }
     char byte;
-    EXPECT_EQ(readAtMost(-1, &byte, 1, 0), -1);
+    EXPECT_EQ(ReadAtMost(-1, &byte, 1, 0), -1);
     EXPECT_EQ(errno, EBADF);
 }
 

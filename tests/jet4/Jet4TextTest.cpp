@@ -8,13 +8,13 @@
 #include <stdexcept>
 #include <vector>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 namespace {
 
 std::string decode(const std::vector<unsigned char> &bytes)
 {
-    std::string text(maxUtf8Size(bytes.size()), '\0');
-    text.resize(jetTextToUtf8(bytes.data(), bytes.size(), text.data()));
+    std::string text(MaxUtf8Size(bytes.size()), '\0');
+    text.resize(JetTextToUtf8(bytes.data(), bytes.size(), text.data()));
     return text;
 }
 
@@ -48,7 +48,7 @@ TEST(JetText, surrogatePairs_becomeOneCharacter)
 }
 
 // The text is written straight into the working copy's store, into room of
-// maxUtf8Size bytes: the forms that grow the most stay within it.
+// MaxUtf8Size bytes: the forms that grow the most stay within it.
 TEST(JetText, growingForms_stayWithinTheRoomGiven)
 {
     std::vector<unsigned char> compressedHigh = {0xFF, 0xFE};
@@ -59,9 +59,9 @@ TEST(JetText, growingForms_stayWithinTheRoomGiven)
     std::vector<unsigned char> danglingHigh = {0x3D, 0xD8};
     const std::vector<unsigned char> cjk(400, 0x61); // 200 × U+6161, two bytes to three
     for (const auto &bytes : {compressedHigh, loneSurrogates, danglingHigh, cjk}) {
-        const std::size_t room = maxUtf8Size(bytes.size());
+        const std::size_t room = MaxUtf8Size(bytes.size());
         std::string out(room + 16, '#');
-        const std::size_t written = jetTextToUtf8(bytes.data(), bytes.size(), out.data());
+        const std::size_t written = JetTextToUtf8(bytes.data(), bytes.size(), out.data());
         EXPECT_LE(written, room);
         EXPECT_EQ(out.substr(room), std::string(16, '#'));
         EXPECT_EQ(written, decode(bytes).size());
@@ -99,7 +99,7 @@ TEST(Jet4Text, writtenText_readsBackAsItWas)
 {
     for (const RoundTrip &c : RoundTrips) {
         SCOPED_TRACE(c.what);
-        const std::string stored = encodeJetText(utf8ToUtf16(c.text), c.allowCompression);
+        const std::string stored = EncodeJetText(Utf8ToUtf16(c.text), c.allowCompression);
         const bool marked = stored.size() >= 2 && stored[0] == '\xFF' && stored[1] == '\xFE';
         EXPECT_EQ(marked, c.compressed);
         std::vector<unsigned char> bytes(stored.begin(), stored.end());
@@ -109,7 +109,7 @@ TEST(Jet4Text, writtenText_readsBackAsItWas)
 
 TEST(Jet4Text, compressedForm_switchesModesAtZeroBytes)
 {
-    const std::string stored = encodeJetText(utf8ToUtf16("Abcd合efgh"), true);
+    const std::string stored = EncodeJetText(Utf8ToUtf16("Abcd合efgh"), true);
     EXPECT_EQ(stored, std::string("\xFF\xFE"
                                   "Abcd\0\x08\x54\0efgh",
                                   14));
@@ -117,16 +117,16 @@ TEST(Jet4Text, compressedForm_switchesModesAtZeroBytes)
 
 TEST(Jet4Text, leadingMarkerWithoutACompressedForm_isRefused)
 {
-    EXPECT_THROW(encodeJetText(utf8ToUtf16("\xEF\xBB\xBF\xC4\x80"), true), std::invalid_argument);
+    EXPECT_THROW(EncodeJetText(Utf8ToUtf16("\xEF\xBB\xBF\xC4\x80"), true), std::invalid_argument);
 }
 
 TEST(Jet4Text, badUtf8_isRefused)
 {
     for (const char *bad : {"\x80", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80"}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(utf8ToUtf16(bad), std::invalid_argument);
+        EXPECT_THROW(Utf8ToUtf16(bad), std::invalid_argument);
     }
 }
 
 } // namespace
-} // namespace jet4
+} // namespace orvessa::jet4

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace orvessa::pictures {
+
 namespace {
 
 struct GifCase {
@@ -115,3 +117,5 @@ TEST(GifWriter, encodeGif_samePicture_sameBytes)
 }
 
 } // namespace
+
+} // namespace orvessa::pictures

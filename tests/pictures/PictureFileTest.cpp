@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace orvessa::pictures {
+
 namespace {
 
 // Flat colours with smooth (antialiased) edges: like our drawings, far more
@@ -120,3 +122,5 @@ TEST(PictureFile, savePicture_otherNameOrNoFolder_throws)
 }
 
 } // namespace
+
+} // namespace orvessa::pictures

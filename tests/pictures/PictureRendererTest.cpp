@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace orvessa::pictures {
+
 namespace {
 
 bool isMarkerRed(QRgb c)
@@ -87,3 +89,5 @@ TEST(PictureRenderer, render_unknownView_throws)
 }
 
 } // namespace
+
+} // namespace orvessa::pictures

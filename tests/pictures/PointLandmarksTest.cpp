@@ -11,6 +11,8 @@
 #include <map>
 #include <optional>
 
+namespace orvessa::pictures {
+
 namespace {
 
 class PointLandmarks : public ::testing::Test {
@@ -262,3 +264,5 @@ TEST_F(PointLandmarks, onTheirMark_withinAFewPixels)
 }
 
 } // namespace
+
+} // namespace orvessa::pictures

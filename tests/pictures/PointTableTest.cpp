@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 
+namespace orvessa::pictures {
+
 namespace {
 
 const QString Header = QStringLiteral("file\tname\tcode\tview\tx\ty\tmore\n");
@@ -108,3 +110,5 @@ TEST(ShippedPointTable, everyPlaceLiesOnItsViewsBody)
 }
 
 } // namespace
+
+} // namespace orvessa::pictures

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QTranslator>
 
+namespace orvessa::app {
+
 class Application : public QApplication {
 public:
     Application(int &argc, char **argv);
@@ -42,3 +44,5 @@ auto Handler(Window *window, void (Window::*handler)())
         }
     };
 }
+
+} // namespace orvessa::app

@@ -8,6 +8,8 @@
 
 #include <QAbstractTableModel>
 
+namespace orvessa::app {
+
 // Marks the current row in the indicator column.
 inline const QString CurrentRowIndicator = QStringLiteral("▶");
 
@@ -42,3 +44,5 @@ private:
     orvessa::data::Query &dataSet_;
     int indicatorRow_ = -1;
 };
+
+} // namespace orvessa::app

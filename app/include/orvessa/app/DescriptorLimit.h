@@ -1,4 +1,7 @@
 #pragma once
+
+namespace orvessa::app {
+
 // Below a few dozen open files Qt and GLib abort during start-up, or stop at
 // a message box that can no longer be drawn. Before anything of Qt runs, the
 // program makes sure of the descriptors it needs, or says why it cannot run.
@@ -12,3 +15,5 @@ inline constexpr unsigned long long NeededOpenFiles = 64;
 // Raises the soft limit on open files to NeededOpenFiles where the hard limit
 // allows. False, with a message on standard error, where it does not.
 bool EnsureOpenFileLimit();
+
+} // namespace orvessa::app

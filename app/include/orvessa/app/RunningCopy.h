@@ -18,6 +18,8 @@
 class QLocalSocket;
 class QSocketNotifier;
 
+namespace orvessa::app {
+
 // The socket of the copy running on the working folder `folder`.
 QString RunningCopySocketPath(const QString &folder);
 
@@ -60,3 +62,5 @@ private:
     QString socketFile_;                // removed on closing; empty for none
     QPointer<QWidget> window_;
 };
+
+} // namespace orvessa::app

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace orvessa::app {
+
 class Application;
 
 // Room kept around the client area for the window manager's frame, in pixels
@@ -34,3 +36,5 @@ std::unique_ptr<Application> StartApplicationFitting(int &argc, char **argv, QSi
 // Where a window of `clientSize` goes so that it is centred on `available`,
 // frame allowance included, and its title bar lies on it.
 QPoint CentredFramePosition(QSize clientSize, const QRect &available);
+
+} // namespace orvessa::app

@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace orvessa::app {
+
 // Kinds of control the skin can draw, by the names of its settings. The window
 // definition lists all twenty; SkinStyle has a look for the six this window has.
 enum class SkinControl {
@@ -50,3 +52,5 @@ public:
 private:
     SkinSettings settings_;
 };
+
+} // namespace orvessa::app

@@ -1,10 +1,13 @@
 #pragma once
+
+class QWidget;
+
+namespace orvessa::app {
+
 // Time stamps of start-up's steps, from main to the window's first paint, on
 // the monotonic clock; printed to stderr once the first paint is done. They
 // are built in only with the CMake option ORVESSA_STARTUP_TRACE; in the
 // program as shipped every mark is empty.
-
-class QWidget;
 
 #ifdef ORVESSA_STARTUP_TRACE
 // Notes that `step` has just ended.
@@ -17,3 +20,5 @@ inline void StartupMark(const char *)
 inline void TraceUntilFirstPaint(QWidget &)
 {}
 #endif
+
+} // namespace orvessa::app

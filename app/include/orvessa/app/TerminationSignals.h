@@ -15,6 +15,8 @@
 
 class QSocketNotifier;
 
+namespace orvessa::app {
+
 class TerminationSignals : public QObject {
 public:
     // `close` runs on the user-interface thread at each signal, in whatever
@@ -33,3 +35,5 @@ private:
     sigset_t handled_{}; // those given to the handler; not those found ignored
 #endif
 };
+
+} // namespace orvessa::app

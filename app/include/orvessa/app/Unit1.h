@@ -28,7 +28,7 @@ class TForm1;
 struct DatabaseSource {
     QString resourceName = QStringLiteral("_");
     QString resourceType = QStringLiteral("mdb");
-    std::function<QString()> workingFolder = WorkingDatabaseFolder;
+    std::function<QString()> workingFolder = orvessa::app::WorkingDatabaseFolder;
 };
 
 // A handler of the grid's events, as (watched object, event) -> consumed.
@@ -48,8 +48,8 @@ public:
     orvessa::data::Connection ADOConnection1;
     orvessa::data::Query ADOTable1; // configured for table "data"; never opened
     orvessa::data::Query ADOQuery1;
-    DataSourceModel DataSource1;
-    SkinData SkinData1;
+    orvessa::app::DataSourceModel DataSource1;
+    orvessa::app::SkinData SkinData1;
 
     void FormCreate();
     void FormClose();
@@ -89,19 +89,19 @@ protected:
 private:
     QString WorkingDatabasePath() const;
     // Closes ADOQuery1, gives it `text` with every `?` bound to `pattern`, opens it.
-    void OpenQuery(const char *text, int parameters = 0, const QString &pattern = {});
-    void ApplyListLayout();
-    void ShowDeploymentTexts();
-    void OpenLinkOf(const QWidget *control);
-    void ShowCountText();
-    void HookGrid();
-    std::array<QWidget *, 4> GridWindowParts() const;
+    void openQuery(const char *text, int parameters = 0, const QString &pattern = {});
+    void applyListLayout();
+    void showDeploymentTexts();
+    void openLinkOf(const QWidget *control);
+    void showCountText();
+    void hookGrid();
+    std::array<QWidget *, 4> gridWindowParts() const;
     bool GridWindowProc(QObject *watched, QEvent *event);
 
     std::unique_ptr<Ui::TForm1> ui;
     DatabaseSource source_;
-    WorkingFile workingFile_;
-    RunningCopyListener runningCopy_;
+    orvessa::app::WorkingFile workingFile_;
+    orvessa::app::RunningCopyListener runningCopy_;
     bool handedOver_ = false;
     bool anotherCopyRuns_ = false;
     TWndMethod OldGridWnd;

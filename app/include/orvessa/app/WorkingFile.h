@@ -13,6 +13,8 @@
 
 #include <system_error>
 
+namespace orvessa::app {
+
 // The same folder throughout a run. Empty when none can be had; writing
 // there then fails.
 QString WorkingDatabaseFolder();
@@ -74,3 +76,5 @@ private:
     int fd_ = -1;
     QByteArray name_; // the path it was claimed at, for removing it
 };
+
+} // namespace orvessa::app

@@ -7,8 +7,12 @@
 #include <string>
 #include <string_view>
 
+namespace orvessa::crypto {
+
 // nullopt when some character has no form in the code page.
 std::optional<std::string> Utf8ToAnsi(std::string_view utf8);
 
 // Bytes that are no character of the code page come out as U+FFFD.
 std::string AnsiToUtf8(std::string_view ansi);
+
+} // namespace orvessa::crypto

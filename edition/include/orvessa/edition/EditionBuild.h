@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+namespace orvessa::edition {
+
 struct BuildOptions {
     std::string key;         // the content key text
     bool rawContent = false; // store 内容2 as given, not enciphered (for damaged-content fixtures)
@@ -20,3 +22,5 @@ void BuildSyntheticEdition(std::size_t entries, const std::filesystem::path &out
 
 // SOURCE_DATE_EPOCH when set (reproducible builds), otherwise now.
 double EditionCreationDate();
+
+} // namespace orvessa::edition

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace orvessa::edition {
+
 // Which rules apply. Every edition holds the general ones; an acupuncture
 // edition also those of its titles, sections, cautions and codes.
 enum class EditionProfile { General, Acupuncture };
@@ -45,3 +47,5 @@ struct CheckReport {
 };
 
 CheckReport CheckEditionSource(const std::filesystem::path &source, const CheckOptions &options);
+
+} // namespace orvessa::edition

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 class PageFile;
 class TableWriter;
@@ -32,11 +32,11 @@ public:
 
     // Rows keep the order in which they are appended. Throws
     // std::invalid_argument for a value the table cannot hold.
-    void Append(const EntryRow &row);
+    void append(const EntryRow &row);
 
     // Finishes the file and renames it into place. Without Commit nothing
     // appears at the target.
-    void Commit();
+    void commit();
 
 private:
     double creationDate_;
@@ -45,4 +45,4 @@ private:
     std::unique_ptr<TableWriter> entries_;
 };
 
-} // namespace jet4
+} // namespace orvessa::jet4

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace orvessa::edition {
+
 inline constexpr char EditionSourceHeader[] = "编号\t标题\t内容1\t内容2\t图片";
 inline constexpr std::size_t EditionTextColumnCharacters = 50;
 // Far above any entry; a source without line breaks (or /dev/zero) stops here
@@ -54,14 +56,14 @@ public:
     // The next entry, checked field by field; nullopt at the end. After an
     // error about one line the next call goes on with the line after it, but
     // a line over the limit ends the reading.
-    std::optional<SourceEntry> Next();
+    std::optional<SourceEntry> next();
 
     // For errors found later about an entry of this file.
-    [[noreturn]] void Fail(std::size_t line, const char *field, const std::string &what) const;
+    [[noreturn]] void fail(std::size_t line, const char *field, const std::string &what) const;
 
 private:
     // The next line without its '\n' into `line`; false at the end.
-    bool ReadLine(std::string &line);
+    bool readLine(std::string &line);
 
     std::filesystem::path path_;
     std::ifstream in_;
@@ -72,3 +74,5 @@ private:
     std::size_t bufferAt_ = 0;
     std::size_t bufferEnd_ = 0;
 };
+
+} // namespace orvessa::edition

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 using Page = std::array<std::uint8_t, PageSize>;
 
@@ -23,15 +23,15 @@ public:
     PageFile &operator=(const PageFile &) = delete;
 
     // The first of `count` consecutive new page numbers.
-    std::uint32_t Allocate(std::uint32_t count = 1);
-    void Write(std::uint32_t page, const Page &content);
-    std::uint32_t PageCount() const { return pageCount_; }
+    std::uint32_t allocate(std::uint32_t count = 1);
+    void write(std::uint32_t page, const Page &content);
+    std::uint32_t pageCount() const { return pageCount_; }
 
     // Checks that every allocated page was written, then renames into place.
-    void Commit();
+    void commit();
 
 private:
-    [[noreturn]] void Fail(const char *what) const;
+    [[noreturn]] void fail(const char *what) const;
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
@@ -45,4 +45,4 @@ private:
 // written, then end the process as the signal would have. For the tool's main.
 void RemoveTemporaryFileOnInterrupt();
 
-} // namespace jet4
+} // namespace orvessa::jet4

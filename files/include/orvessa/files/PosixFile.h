@@ -15,7 +15,7 @@ namespace orvessa::files {
 // Opens `path` never through a link at its last step (ELOOP instead) and
 // never into a program started from this one: `flags` with O_NOFOLLOW and
 // O_CLOEXEC. -1 with errno set when it cannot.
-inline int openNoFollow(const char *path, int flags, mode_t mode = 0)
+inline int OpenNoFollow(const char *path, int flags, mode_t mode = 0)
 {
     return ::open(path, flags | O_NOFOLLOW | O_CLOEXEC, mode);
 }
@@ -25,7 +25,7 @@ namespace detail {
 // Calls `step(done)`, which transfers from byte `done` on, until `size`
 // bytes have gone or it reports the end (0) or an error (-1, not EINTR).
 template <typename Step>
-ssize_t transferAll(std::size_t size, Step step)
+ssize_t TransferAll(std::size_t size, Step step)
 {
     std::size_t done = 0;
     while (done < size) {
@@ -42,7 +42,7 @@ ssize_t transferAll(std::size_t size, Step step)
 }
 
 // A write that took nothing: the disk is full.
-inline bool wroteAll(ssize_t written, std::size_t size)
+inline bool WroteAll(ssize_t written, std::size_t size)
 {
     if (written >= 0 && static_cast<std::size_t>(written) < size)
         errno = ENOSPC;
@@ -53,31 +53,31 @@ inline bool wroteAll(ssize_t written, std::size_t size)
 
 // Writes all `size` bytes at the descriptor's position; false with errno set
 // when it cannot (ENOSPC when the system takes no more).
-inline bool writeAll(int fd, const void *data, std::size_t size)
+inline bool WriteAll(int fd, const void *data, std::size_t size)
 {
     const auto *bytes = static_cast<const unsigned char *>(data);
     const ssize_t written =
-        detail::transferAll(size, [&](std::size_t done) { return ::write(fd, bytes + done, size - done); });
-    return detail::wroteAll(written, size);
+        detail::TransferAll(size, [&](std::size_t done) { return ::write(fd, bytes + done, size - done); });
+    return detail::WroteAll(written, size);
 }
 
 // Writes all `size` bytes at `offset`, the descriptor's position untouched;
-// false with errno set as writeAll.
-inline bool writeAllAt(int fd, const void *data, std::size_t size, off_t offset)
+// false with errno set as WriteAll.
+inline bool WriteAllAt(int fd, const void *data, std::size_t size, off_t offset)
 {
     const auto *bytes = static_cast<const unsigned char *>(data);
-    const ssize_t written = detail::transferAll(size, [&](std::size_t done) {
+    const ssize_t written = detail::TransferAll(size, [&](std::size_t done) {
         return ::pwrite(fd, bytes + done, size - done, offset + static_cast<off_t>(done));
     });
-    return detail::wroteAll(written, size);
+    return detail::WroteAll(written, size);
 }
 
 // Reads at most `size` bytes at `offset`, fewer only where the file ends;
 // returns how many, or -1 with errno set.
-inline ssize_t readAtMost(int fd, void *buffer, std::size_t size, off_t offset)
+inline ssize_t ReadAtMost(int fd, void *buffer, std::size_t size, off_t offset)
 {
     auto *bytes = static_cast<unsigned char *>(buffer);
-    return detail::transferAll(size, [&](std::size_t done) {
+    return detail::TransferAll(size, [&](std::size_t done) {
         return ::pread(fd, bytes + done, size - done, offset + static_cast<off_t>(done));
     });
 }

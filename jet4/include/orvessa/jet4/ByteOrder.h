@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 inline void PutU8(std::span<std::uint8_t> buf, std::size_t at, std::uint8_t v)
 {
@@ -69,4 +69,4 @@ inline std::uint32_t RecordPointer(std::uint32_t page, std::uint8_t slot)
     return (page << 8) | slot;
 }
 
-} // namespace jet4
+} // namespace orvessa::jet4

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 inline constexpr std::size_t PageSize = 4096;
 
@@ -127,4 +127,4 @@ inline constexpr std::size_t UsageBitmapPagesPerMap = (PageSize - 4) * 8;
 // Text compression: FF FE opens the compressed form.
 inline constexpr std::uint8_t CompressedTextMarker[2] = {0xFF, 0xFE};
 
-} // namespace jet4
+} // namespace orvessa::jet4

@@ -2,10 +2,10 @@
 // Writing one code point as UTF-8, shared by the Jet text decoder and the data
 // layer's folding.
 
-namespace jet4 {
+namespace orvessa::jet4 {
 
 // Writes `cp` (at most U+10FFFF, no surrogate) at `out`; returns the end.
-inline char *encodeUtf8(char32_t cp, char *out)
+inline char *EncodeUtf8(char32_t cp, char *out)
 {
     if (cp < 0x80) {
         *out++ = static_cast<char>(cp);
@@ -25,4 +25,4 @@ inline char *encodeUtf8(char32_t cp, char *out)
     return out;
 }
 
-} // namespace jet4
+} // namespace orvessa::jet4

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace orvessa::pictures {
+
 constexpr int PictureWidth = 460;
 constexpr int PictureHeight = 280;
 
@@ -49,3 +51,5 @@ struct BodyView {
 const BodyView *FindBodyView(std::string_view id);
 
 const std::vector<BodyView> &AllBodyViews();
+
+} // namespace orvessa::pictures

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <utility>
 
+namespace orvessa::pictures {
+
 // The outline of everything the view draws as body, all its shapes united.
 QPainterPath BodySilhouette(const BodyView &view);
 
@@ -39,3 +41,5 @@ private:
     QFont captionFont_;
     std::map<std::pair<std::string_view, int>, DrawnView> drawnViews_;
 };
+
+} // namespace orvessa::pictures

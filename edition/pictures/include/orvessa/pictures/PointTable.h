@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace orvessa::pictures {
+
 struct PointRow {
     QString file; // "LI4.jpg"
     QString name; // "合谷"
@@ -34,3 +36,5 @@ std::vector<PointRow> ReadPointTable(const QString &path);
 
 // The header line the table starts with.
 QStringList PointTableHeader();
+
+} // namespace orvessa::pictures

@@ -33,6 +33,8 @@
 #include <memory>
 #include <stdexcept>
 
+using namespace orvessa::app;
+
 namespace {
 
 const char FullList[] = "Select * from data";
@@ -129,8 +131,9 @@ void BaselineClickToDisplay(benchmark::State &state)
     for (auto _ : state) {
         const std::string content = data.query.fieldAsText(ContentField);
         const std::string picture = data.query.fieldAsText(PictureField);
-        const std::string plain = DecryptHexText(Utf8ToAnsi(content).value(), orvessa::settings::ContentKey);
-        benchmark::DoNotOptimize(AnsiToUtf8(plain));
+        const std::string plain =
+            DecryptHexText(orvessa::crypto::Utf8ToAnsi(content).value(), orvessa::settings::ContentKey);
+        benchmark::DoNotOptimize(orvessa::crypto::AnsiToUtf8(plain));
         benchmark::DoNotOptimize(picture);
         bytes += content.size();
     }
