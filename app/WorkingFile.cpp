@@ -12,6 +12,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 #include <shlobj.h>
 #else
 #include "orvessa/files/PosixFile.h"
@@ -72,11 +74,19 @@ const wchar_t *Native(const QString &path)
 {
     return reinterpret_cast<const wchar_t *>(path.utf16());
 }
+
+HANDLE HandleOf(int fd)
+{
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
 } // namespace
 
+// The user's own local application data folder, which only the user (and the
+// system's administrators) may write: the Windows folder the program once
+// used is writable by administrators alone, and shared by every user.
 QString WorkingDatabaseFolder()
 {
-    return GetSpecialFolderPath(CSIDL_WINDOWS);
+    return GetSpecialFolderPath(CSIDL_LOCAL_APPDATA);
 }
 
 // Windows itself keeps a file that a running copy holds open without sharing
@@ -95,6 +105,10 @@ void DeleteWorkingDatabase(const QString &path)
         SetLastError(error);
 }
 
+// Opened for this copy alone (others may only read, as libmdb does by the
+// path), which is the lock: a second copy's claim fails with a sharing
+// violation, and so does any deletion while the file is held. No DELETE
+// access, which every reader would have to share.
 void WorkingFile::claim(const QString &path)
 {
     release();
@@ -104,33 +118,45 @@ void WorkingFile::claim(const QString &path)
         const DWORD error = GetLastError();
         if (error == ERROR_SHARING_VIOLATION)
             throw WorkingFileInUse(path);
+        const DWORD attributes = GetFileAttributesW(Native(path));
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            throw std::system_error(std::make_error_code(std::errc::is_a_directory),
+                                    "a folder stands at " + path.toStdString());
         throw std::system_error(int(error), std::system_category(), "cannot create " + path.toStdString());
     }
-    handle_ = file;
+    // A C runtime descriptor, as elsewhere, for the connection to read through.
+    fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
+    if (fd_ < 0) {
+        CloseHandle(file);
+        throw std::system_error(std::make_error_code(std::errc::too_many_files_open),
+                                "cannot hold " + path.toStdString());
+    }
+    name_ = path.toUtf8();
 }
 
 bool WorkingFile::held() const
 {
-    return handle_ != nullptr;
+    return fd_ >= 0;
 }
 
 int WorkingFile::descriptor() const
 {
-    return -1;
+    return fd_;
 }
 
 void WorkingFile::write(const unsigned char *data, qint64 size)
 {
     DWORD written = 0;
-    if (!WriteFile(handle_, data, DWORD(size), &written, nullptr) || written != DWORD(size)) {
+    if (!WriteFile(HandleOf(fd_), data, DWORD(size), &written, nullptr) || written != DWORD(size)) {
         const DWORD error = GetLastError();
-        FILE_DISPOSITION_INFO remove{TRUE};
-        SetFileInformationByHandle(handle_, FileDispositionInfo, &remove, sizeof remove);
         release();
+        DeleteFileW(Native(QString::fromUtf8(name_)));
         throw std::system_error(int(error), std::system_category(), "cannot write the working file");
     }
 }
 
+// Once let go, the file can be deleted; a copy that claims it in between
+// holds it without sharing, so the deletion cannot take that copy's file.
 void WorkingFile::removeFile(const QString &path)
 {
     release();
@@ -139,9 +165,9 @@ void WorkingFile::removeFile(const QString &path)
 
 void WorkingFile::release()
 {
-    if (handle_)
-        CloseHandle(handle_);
-    handle_ = nullptr;
+    if (fd_ >= 0)
+        _close(fd_);
+    fd_ = -1;
 }
 
 #else

@@ -8,6 +8,10 @@
 
 #include <stdexcept>
 
+#ifdef _WIN32
+#include "WindowsResource.h"
+#endif
+
 using namespace orvessa::app;
 
 namespace {
@@ -32,6 +36,13 @@ QString FindIgnoringCase(const QString &folder, const QString &name)
 
 void ExtractResourceToFile(const QString &name, const QString &type, const QString &path, WorkingFile &target)
 {
+#ifdef _WIN32
+    if (const auto bytes = WindowsResourceBytes(name, type)) {
+        target.claim(path);
+        target.write(bytes->data(), qint64(bytes->size()));
+        return;
+    }
+#endif
     const QString folder = FindIgnoringCase(QStringLiteral(":"), type);
     const QString file = folder.isEmpty() ? QString() : FindIgnoringCase(folder, name);
     if (file.isEmpty())

@@ -7,7 +7,8 @@ namespace orvessa::app {
 class WorkingFile;
 }
 
-// Writes the resource `name` of `type` (a Qt resource ":/<type>/<name>",
+// Writes the resource `name` of `type` (on Windows the program file's own
+// resource, otherwise or failing that a Qt resource ":/<type>/<name>",
 // stored uncompressed; both looked up ignoring case, as Windows does) to
 // `path`, in one write straight from the program image, through `target`:
 // it claims the file at `path` first (created afresh, never through a link,

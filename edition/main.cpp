@@ -85,7 +85,9 @@ int main(int argc, char **argv)
     orvessa::jet4::RemoveTemporaryFileOnInterrupt();
     // Past a file-size limit a write then fails with EFBIG and the temporary
     // file goes with the error, where the signal would end the tool and leave it.
+#ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
     if (argc < 2)
         return UsageError("no command");
     const std::string command = argv[1];

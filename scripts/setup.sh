@@ -31,17 +31,8 @@ packages=(
 # Node.js and npm may come from outside Debian's packages on these machines.
 command -v npm >/dev/null || packages+=(nodejs npm)
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-
-if ((${#missing[@]})); then
-  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+source scripts/install-missing.sh
+install_missing "${packages[@]}"
 
 # npm packages the tests need, from the committed lock file, into the project.
 if [ -f tests/js/package-lock.json ]; then

@@ -65,7 +65,7 @@ private:
 struct OpenImage {
     OpenImage(const char *name, const std::vector<unsigned char> &image)
         : file(name, image)
-        , held(file.path())
+        , held(file.path().string())
         , jet(held)
     {}
     ImageFile file;
@@ -212,7 +212,7 @@ TEST(JetFile, flippedBytes_neverCrash)
     const std::vector<unsigned char> whole = readBytes(accessFixture("V2000-test.mdb"));
     const ImageFile file("flipped.mdb", whole);
     const auto readWhole = [&] {
-        const HeldFile held(file.path());
+        const HeldFile held(file.path().string());
         return JetFile(held).readTable("Table1");
     };
     const WorkingTable untouched = readWhole();

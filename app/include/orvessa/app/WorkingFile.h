@@ -2,11 +2,12 @@
 // The working database file: the folder it lives in, its connection string,
 // its deletion, and the hold a running copy has on it.
 //
-// The folder is the Windows folder on Windows and the user's private runtime
-// folder elsewhere: never a folder that other users can write, where a planted
-// link or file would redirect or replace what the program writes and reads.
-// Where the runtime folder is refused, a private folder the run makes for
-// itself in the temporary folder stands in, and goes when the run ends.
+// The folder is the user's own local application data folder on Windows and
+// the user's private runtime folder elsewhere: never a folder that other users
+// can write, where a planted link or file would redirect or replace what the
+// program writes and reads. Where the runtime folder is refused, a private
+// folder the run makes for itself in the temporary folder stands in, and goes
+// when the run ends.
 
 #include <QString>
 
@@ -72,12 +73,8 @@ public:
 
 private:
     void release();
-#ifdef _WIN32
-    void *handle_ = nullptr;
-#else
     int fd_ = -1;
     QByteArray name_; // the path it was claimed at, for removing it
-#endif
 };
 
 } // namespace orvessa::app

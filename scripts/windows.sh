@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Orvessa for 64-bit Windows, cross-built here with MinGW-w64:
+#   scripts/windows.sh         builds orvessa.exe and orvessa-edition.exe into
+#                              build/windows/dist/, with images/ beside them
+#   scripts/windows.sh test    builds the Windows test programs and runs them
+#                              under Wine, then the program itself on Xvfb
+# Installs what it needs first. The static Qt for Windows comes from
+# ../shared/toolchains/qt6-mingw-static.tar.xz (or ORVESSA_QT_WINDOWS_ARCHIVE),
+# unpacked into build/windows-deps/qt/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+command=${1:-build}
+deps=build/windows-deps
+
+packages=(g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools cmake imagemagick wine wine64 xvfb xauth
+  x11-utils)
+source scripts/install-missing.sh
+install_missing "${packages[@]}"
+
+if [ ! -f "$deps/qt/prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+  archive=${ORVESSA_QT_WINDOWS_ARCHIVE:-../shared/toolchains/qt6-mingw-static.tar.xz}
+  if [ ! -f "$archive" ]; then
+    cat >&2 <<EOF
+No static Qt 6 for Windows at $archive. Make one (about 40 minutes on two
+cores) from Debian's qt6-base source package, as ../shared/toolchains/README.md
+describes: apt-get source qt6-base, then its configure with
+  -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32-
+  -qt-host-path /usr -release -static -nomake examples -nomake tests
+  -no-opengl -no-dbus -no-icu -no-feature-sql -no-feature-vulkan
+  -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre
+and its install in prefix/ packed as qt6-mingw-static.tar.xz; then set
+ORVESSA_QT_WINDOWS_ARCHIVE to it and run this again.
+EOF
+    exit 1
+  fi
+  mkdir -p "$deps/qt"
+  tar xf "$archive" -C "$deps/qt"
+fi
+bash scripts/windows-libraries.sh "$deps/prefix"
+
+# The pictures are drawn by the native generator (see edition/pictures/).
+[ -f build/release/CMakeCache.txt ] || cmake --preset release >/dev/null
+cmake --build build/release --target orvessa-pictures -j "$(nproc)"
+
+cmake --preset windows >/dev/null
+if [ "$command" = test ]; then
+  cmake --build --preset windows -j "$(nproc)"
+else
+  cmake --build --preset windows -j "$(nproc)" --target orvessa orvessa-edition
+fi
+
+dist=build/windows/dist
+rm -rf "$dist"
+mkdir -p "$dist"
+for program in build/windows/app/orvessa.exe build/windows/orvessa-edition.exe; do
+  x86_64-w64-mingw32-strip -o "$dist/$(basename "$program")" "$program"
+done
+cp -r build/windows/app/images "$dist/"
+
+case $command in
+build) ;;
+test)
+  # A Wine prefix of this run's own; its server stays up between the tests
+  # rather than starting afresh for each of them.
+  run=$(mktemp -d)
+  export WINEPREFIX=$run/wine
+  trap 'wineserver -k 2>/dev/null || true; rm -rf "$run"' EXIT
+  mkdir -p "$WINEPREFIX"
+  wineserver -p
+  scripts/wine-run.sh cmd /c exit </dev/null >/dev/null 2>&1
+  ctest --preset windows -j "$(nproc)"
+  bash tests/windows/wine-end-to-end.sh "$dist" build/windows/wine-main-window.png
+  ;;
+*)
+  echo "usage: scripts/windows.sh [test]" >&2
+  exit 2
+  ;;
+esac
