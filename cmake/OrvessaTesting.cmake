@@ -46,6 +46,11 @@ function(orvessa_add_qtest_run test program)
     add_test(NAME ${test} COMMAND ${program})
   endif()
   set_tests_properties(${test} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=${ORVESSA_QT_PLATFORM})
+  if(CMAKE_CROSSCOMPILING)
+    # One X server and one Wine for all: windows of two tests at once would
+    # take each other's focus.
+    set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK windows_desktop)
+  endif()
 endfunction()
 
 # orvessa_embed_fixtures(TARGET name...)

@@ -14,6 +14,9 @@ set(ORVESSA_WINDOWS_LEFT_OUT_app_window_tests
     handlerException_isShownWithItsOwnText_andTheProgramGoesOn
     qtTexts_contextMenusAndMessageBoxButton_areChinese)
 
+# Reads the process's memory figures in /proc.
+set(ORVESSA_WINDOWS_LEFT_OUT_app_entry_window_tests hugeAnimatedPicture_isNotShown_andTheWindowStaysResponsive)
+
 # Windows' own style draws push buttons whole, without the panel the skin
 # draws them with (and shows their focus by): the skin's buttons keep the
 # system's look there.
