@@ -9,6 +9,7 @@
 ; Run by an administrator it installs for every user of the machine, into
 ; Program Files; run by anyone else (or with /CurrentUser) for that user
 ; alone, into the user's own programs folder, which needs no administrator.
+
 ; A 64-bit installer for the 64-bit program: it writes to the registry's and
 ; the file system's 64-bit views, and Windows refuses it where the program
 ; could not run.
