@@ -13,27 +13,28 @@ namespace {
 
 constexpr int ReadyTimeoutMilliseconds = 10000;
 
-// Xvfb writes its display number and a newline once it listens.
-std::string ReadLine(int fd)
+} // namespace
+
+// Xvfb writes its display number and a newline once it listens, dbus-daemon
+// its address.
+std::string ReadReadyLine(int fd, const char *program)
 {
     std::string line;
     for (;;) {
         pollfd readable{fd, POLLIN, 0};
         if (::poll(&readable, 1, ReadyTimeoutMilliseconds) <= 0)
-            throw std::runtime_error("Xvfb did not get ready");
+            throw std::runtime_error(std::string(program) + " did not get ready");
         char c = 0;
         const ssize_t got = ::read(fd, &c, 1);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            throw std::runtime_error("Xvfb ended at start (is the xvfb package installed?)");
+            throw std::runtime_error(std::string(program) + " ended at start (is its package installed?)");
         if (c == '\n')
             return line;
         line += c;
     }
 }
-
-} // namespace
 
 XvfbDisplay::XvfbDisplay()
 {
@@ -55,7 +56,7 @@ XvfbDisplay::XvfbDisplay()
     }
     ::close(ready[1]);
     try {
-        name_ = ReadLine(ready[0]);
+        name_ = ReadReadyLine(ready[0], "Xvfb");
         name_.insert(0, 1, ':');
     } catch (...) {
         ::close(ready[0]);

@@ -6,6 +6,10 @@
 #include <string>
 #include <sys/types.h>
 
+// The line a server started for the run writes on `fd` once it is ready;
+// throws when none comes.
+std::string ReadReadyLine(int fd, const char *program);
+
 class XvfbDisplay {
 public:
     // Returns once the server takes connections; throws when it cannot start.
