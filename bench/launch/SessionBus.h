@@ -4,8 +4,9 @@
 // starts a bus of its own through the X server at every launch whose process
 // group is then ended, and that start-up counts for both programs alike.
 
+#include "RunServer.h"
+
 #include <string>
-#include <sys/types.h>
 
 class SessionBus {
 public:
@@ -16,9 +17,8 @@ public:
     SessionBus &operator=(const SessionBus &) = delete;
 
     // As DBUS_SESSION_BUS_ADDRESS takes it.
-    const std::string &address() const { return address_; }
+    const std::string &address() const { return daemon_.readyLine; }
 
 private:
-    pid_t daemon_ = -1;
-    std::string address_;
+    RunServer daemon_;
 };

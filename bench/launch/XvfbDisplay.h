@@ -3,12 +3,9 @@
 // its state between the launches as a desktop session's server does, on a
 // display number it picks itself.
 
-#include <string>
-#include <sys/types.h>
+#include "RunServer.h"
 
-// The line a server started for the run writes on `fd` once it is ready;
-// throws when none comes.
-std::string ReadReadyLine(int fd, const char *program);
+#include <string>
 
 class XvfbDisplay {
 public:
@@ -22,6 +19,6 @@ public:
     const std::string &name() const { return name_; }
 
 private:
-    pid_t server_ = -1;
+    RunServer server_;
     std::string name_;
 };
