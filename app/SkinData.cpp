@@ -21,8 +21,12 @@ void SkinData::apply(QWidget &form) const
     style->setParent(&form);
     form.setPalette(SkinStyle::windowPalette(form.palette()));
     form.setStyle(style);
-    for (QWidget *control : form.findChildren<QWidget *>())
-        control->setStyle(style);
+    // A change of style makes a widget lay out anew (a list its items, an
+    // edit its text): only the ones the skin draws go through it.
+    for (QWidget *control : form.findChildren<QWidget *>()) {
+        if (style->concerns(control))
+            control->setStyle(style);
+    }
 }
 
 } // namespace orvessa::app

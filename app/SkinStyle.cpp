@@ -160,6 +160,16 @@ bool SkinStyle::drawsFrameOf(const QWidget *widget) const
     return qobject_cast<const DBGrid *>(widget) || (qobject_cast<const QPlainTextEdit *>(widget) && kindOf(widget));
 }
 
+bool SkinStyle::concerns(const QWidget *widget) const
+{
+    return kindOf(widget) || drawsFrameOf(widget) || isStatusBarPanel(widget);
+}
+
+bool SkinStyle::isStatusBarPanel(const QWidget *widget) const
+{
+    return qobject_cast<const QLabel *>(widget) && kindOf(widget->parentWidget()) == SkinControl::StatusBar;
+}
+
 void SkinStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
@@ -173,7 +183,7 @@ void SkinStyle::polish(QWidget *widget)
         widget->setPalette(palette);
     }
     // A panel's text stands five pixels in from its left edge.
-    if (qobject_cast<QLabel *>(widget) && kindOf(widget->parentWidget()) == SkinControl::StatusBar)
+    if (isStatusBarPanel(widget))
         widget->setContentsMargins(5, 0, 0, 0);
 }
 

@@ -24,6 +24,11 @@ public:
     // The window's colours: its face and text, selections, disabled text.
     static QPalette windowPalette(QPalette palette);
 
+    // Whether the skin draws, measures or polishes `widget` otherwise than
+    // the application's style: every other widget is left with that style,
+    // which draws it the same, and spared the change of style.
+    bool concerns(const QWidget *widget) const;
+
     void polish(QWidget *widget) override;
     using QProxyStyle::polish;
 
@@ -46,6 +51,8 @@ private:
     bool draws(SkinControl kind, const QWidget *widget) const { return kindOf(widget) == kind; }
     // A frame the skin draws around a list or a memo.
     bool drawsFrameOf(const QWidget *widget) const;
+    // A panel of the skinned status bar, whose text the skin sets in.
+    bool isStatusBarPanel(const QWidget *widget) const;
 
     QSet<SkinControl> kinds_;
 };

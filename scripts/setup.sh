@@ -21,6 +21,9 @@ packages=(
   # The start-up benchmark reads the X server.
   libxcb1-dev libxcb-damage0-dev
   g++-mingw-w64-x86-64-posix  # the Windows syntax check of crypto/, data/ and app/
+  # The Windows build (scripts/windows.sh): its C libraries built from source,
+  # its tests under Wine, its installer.
+  autoconf automake libtool tcl make perl wine wine64 nsis
   # Installing and packaging, and the checks of both.
   librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian libxml2-utils
   man-db x11-utils

@@ -12,8 +12,9 @@
 # without iconv libmdb converts through a UTF-8 locale of the C runtime, which
 # MinGW's msvcrt does not have, and GNU libiconv is not packaged for MinGW.
 #
-# Where the Debian mirror lacks mdbtools' source, ORVESSA_MDBTOOLS_SOURCE may
-# name a tarball of the upstream release of the same version instead.
+# Where the mirror no longer serves bookworm's source of mdbtools (its files
+# are gone from the pool), trixie's is taken instead, through an apt list of
+# this script's own: the system's sources stay as they are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,6 +52,33 @@ version_of() {
   sed -n 's/^Version: //p' "$1"_*.dsc | head -1
 }
 
+# trixie's mdbtools source. Its .dsc is missing from the pool, so apt-get
+# fails after fetching both tarballs: they are checked against digests pinned
+# here (those of trixie's signed index) instead. Debian's patches are applied
+# as dpkg-source would (this revision has none).
+trixie_mdbtools_orig=mdbtools_1.0.1.orig.tar.gz
+trixie_mdbtools_orig_sha256=750cbf793bf5b7e296fdc359124393a0aef89ee663b7741ba4b1ca2ce30b3b37
+trixie_mdbtools_debian=mdbtools_1.0.1-0.1.debian.tar.xz
+trixie_mdbtools_debian_sha256=c6c93642c8527adb45f8f8fa6fb6df96e895cdfafbc134cb5fa9c0f690314e2f
+fetch_trixie_mdbtools() {
+  local apt_dir=$work/trixie-apt
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache"
+  echo 'deb-src http://deb.debian.org/debian trixie main' >"$apt_dir/sources.list"
+  local apt_options=(-o "Dir::Etc::sourcelist=$apt_dir/sources.list" -o Dir::Etc::sourceparts=-
+    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
+  apt-get "${apt_options[@]}" -qq update
+  apt-get "${apt_options[@]}" -qq source --download-only mdbtools/trixie >/dev/null 2>&1 || true
+  printf '%s  %s\n' "$trixie_mdbtools_orig_sha256" "$trixie_mdbtools_orig" \
+    "$trixie_mdbtools_debian_sha256" "$trixie_mdbtools_debian" | sha256sum --quiet -c
+  tar xf "$trixie_mdbtools_orig"
+  tar xf "$trixie_mdbtools_debian" -C mdbtools-1.0.1
+  if [ -f mdbtools-1.0.1/debian/patches/series ]; then
+    (cd mdbtools-1.0.1 && sed -e 's/#.*//' -e '/^ *$/d' debian/patches/series |
+      while read -r name _; do patch -s -p1 <"debian/patches/$name"; done)
+  fi
+  echo "mdbtools $(dpkg-parsechangelog -l mdbtools-1.0.1/debian/changelog -S Version) (trixie)" >>"$work/versions.txt"
+}
+
 # SQLite: the amalgamation, made from the full source tree on this machine
 # (tclsh does it), then compiled for Windows.
 apt-get source -qq sqlite3 >/dev/null 2>&1
@@ -72,18 +100,17 @@ cp "$source_root/windows/iconv/iconv.h" "$prefix/include/"
 if apt-get source -qq mdbtools >/dev/null 2>&1; then
   echo "mdbtools $(version_of mdbtools)" >>"$work/versions.txt"
 else
-  if [ -z "${ORVESSA_MDBTOOLS_SOURCE:-}" ]; then
-    echo "apt-get source mdbtools failed; set ORVESSA_MDBTOOLS_SOURCE to a tarball of the upstream" \
-      "release of bookworm's version ($(apt-cache showsrc mdbtools | sed -n 's/^Version: //p' | head -1))" \
-      "and run again" >&2
-    exit 1
-  fi
-  tar xf "$ORVESSA_MDBTOOLS_SOURCE"
-  echo "mdbtools $(basename "$ORVESSA_MDBTOOLS_SOURCE") (upstream; Debian's source not at hand)" >>"$work/versions.txt"
+  fetch_trixie_mdbtools
 fi
 mdb_dir=$(find . -maxdepth 1 -type d -name 'mdbtools-*' | head -1)
 (
   cd "$mdb_dir"
+  # 1.0.1 expects a newer MinGW-w64 than Debian's (locale_t, a renamed
+  # _spawnv); 1.0.0's settings for it still hold.
+  if grep -q 'CFLAGS -D_spawnv=spawnv' configure.ac; then
+    sed -i 's/CFLAGS="$CFLAGS -D_spawnv=spawnv"/LOCALE_T=_locale_t/' configure.ac
+    rm -f configure
+  fi
   [ -x configure ] || autoreconf -fi >/dev/null 2>&1
   ./configure -q --host=$host CC=$host-gcc-posix --prefix="$prefix" --enable-static --disable-shared \
     "${mdbtools_options[@]}" --with-libiconv-prefix="$prefix" \

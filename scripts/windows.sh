@@ -4,6 +4,9 @@
 #                              build/windows/dist/, with images/ beside them
 #   scripts/windows.sh test    builds the Windows test programs and runs them
 #                              under Wine, then the program itself on Xvfb
+#   scripts/windows.sh package builds them, makes the installer
+#                              build/windows/Orvessa-VERSION-setup.exe with
+#                              NSIS and tries it under Wine
 # Installs what it needs first. The static Qt for Windows comes from
 # ../shared/toolchains/qt6-mingw-static.tar.xz (or ORVESSA_QT_WINDOWS_ARCHIVE),
 # unpacked into build/windows-deps/qt/.
@@ -13,7 +16,7 @@ command=${1:-build}
 deps=build/windows-deps
 
 packages=(g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools cmake imagemagick wine wine64 xvfb xauth
-  x11-utils)
+  x11-utils openbox xdotool nsis)
 source scripts/install-missing.sh
 install_missing "${packages[@]}"
 
@@ -75,8 +78,12 @@ test)
   ctest --preset windows -j "$(nproc)"
   bash tests/windows/wine-end-to-end.sh "$dist" build/windows/wine-main-window.png
   ;;
+package)
+  installer=$(bash scripts/windows-installer.sh)
+  bash tests/windows/wine-installer.sh "$installer" "$dist"
+  ;;
 *)
-  echo "usage: scripts/windows.sh [test]" >&2
+  echo "usage: scripts/windows.sh [test|package]" >&2
   exit 2
   ;;
 esac

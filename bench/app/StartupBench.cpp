@@ -1,6 +1,6 @@
 // Start-up as the user sees it, read from the X server: each program is
 // launched on a private Xvfb, as after a fresh log-in (its own new home and
-// runtime folder, no platform chosen for it), and timed from just before the
+// runtime folder, the session's bus, no platform chosen for it), and timed from just before the
 // launch to the first map of its window and to the last drawing into it
 // before a quiet period, with its peak resident memory. Three programs,
 // launched in turn within every round so that all meet the same machine: the
@@ -9,6 +9,7 @@
 // medians over the rounds and the program's figures beside the bare window's.
 
 #include "../RatioReporter.h"
+#include "SessionBus.h"
 #include "WindowWatch.h"
 #include "Xvfb.h"
 
@@ -29,7 +30,7 @@ extern char **environ;
 
 namespace {
 
-constexpr int DefaultRounds = 20;
+constexpr int DefaultRounds = 30;
 // Longer than any pause between two drawings of one start-up.
 constexpr std::chrono::milliseconds QuietPeriod(1500);
 // The goal: the program within these of the bare window, in the same run.
@@ -107,13 +108,13 @@ RoundRatios RatiosOfRounds(const std::vector<double> &ours, const std::vector<do
     return {MiddleHalfOf(map), MiddleHalfOf(drawn)};
 }
 
-// The caller's environment with the X server and the launch's fresh private
-// folders (the program writes its working file there); Qt picks the platform
-// from the display, as in a desktop session.
-std::vector<std::string> ChildEnvironment(const std::string &display, const std::string &home)
+// The caller's environment with the X server, the session's bus and the
+// launch's fresh private folders (the program writes its working file there);
+// Qt picks the platform from the display, as in a desktop session.
+std::vector<std::string> ChildEnvironment(const std::string &display, const std::string &bus, const std::string &home)
 {
-    static const char *const replaced[] = {
-        "DISPLAY=", "QT_QPA_PLATFORM=", "XDG_RUNTIME_DIR=", "HOME=", "WAYLAND_DISPLAY=", "XAUTHORITY="};
+    static const char *const replaced[] = {"DISPLAY=",         "QT_QPA_PLATFORM=", "XDG_RUNTIME_DIR=",         "HOME=",
+                                           "WAYLAND_DISPLAY=", "XAUTHORITY=",      "DBUS_SESSION_BUS_ADDRESS="};
     std::vector<std::string> environment;
     for (char **entry = environ; *entry; ++entry) {
         const bool drop = std::any_of(std::begin(replaced), std::end(replaced), [entry](const char *name) {
@@ -123,6 +124,7 @@ std::vector<std::string> ChildEnvironment(const std::string &display, const std:
             environment.emplace_back(*entry);
     }
     environment.push_back("DISPLAY=" + display);
+    environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus);
     environment.push_back("HOME=" + home);
     environment.push_back("XDG_RUNTIME_DIR=" + home + "/runtime");
     return environment;
@@ -148,6 +150,7 @@ std::string MakePrivateHome()
 Measured MeasureInterleaved(const std::vector<Program> &programs, int rounds)
 {
     const orvessa::testing::Xvfb server;
+    const orvessa::testing::SessionBus bus;
     WindowWatch watch(server.display());
 
     const std::size_t count = programs.size();
@@ -158,7 +161,7 @@ Measured MeasureInterleaved(const std::vector<Program> &programs, int rounds)
             const std::size_t p = (turn + std::size_t(round + 1)) % count;
             const std::string home = MakePrivateHome();
             const LaunchResult result =
-                watch.launch(programs[p].path, ChildEnvironment(server.display(), home), QuietPeriod);
+                watch.launch(programs[p].path, ChildEnvironment(server.display(), bus.address(), home), QuietPeriod);
             std::filesystem::remove_all(home);
             last[p] = result;
             if (round < 0)

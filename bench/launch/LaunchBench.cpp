@@ -6,6 +6,7 @@
 
 #include "LaunchObserver.h"
 #include "Quartiles.h"
+#include "SessionBus.h"
 #include "XvfbDisplay.h"
 
 #include <benchmark/benchmark.h>
@@ -55,7 +56,8 @@ std::vector<double> PerRound(const std::vector<double> &ours, const std::vector<
 void Measure(Series &ours, Series &bare, int rounds)
 {
     const XvfbDisplay display;
-    LaunchObserver observer(display.name());
+    const SessionBus bus;
+    LaunchObserver observer(display.name(), bus.address());
     for (int round = 0; round <= rounds; ++round) {
         Series *const order[2] = {round % 2 ? &bare : &ours, round % 2 ? &ours : &bare};
         for (Series *series : order) {

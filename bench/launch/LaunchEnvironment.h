@@ -10,4 +10,5 @@
 #include <vector>
 
 // "NAME=value" each.
-std::vector<std::string> LaunchEnvironment(const std::string &display, const FreshSession &session);
+std::vector<std::string> LaunchEnvironment(const std::string &display, const std::string &sessionBus,
+                                           const FreshSession &session);

@@ -78,8 +78,9 @@ bool EndProcessGroup(pid_t leader)
 
 } // namespace
 
-LaunchObserver::LaunchObserver(const std::string &display)
+LaunchObserver::LaunchObserver(const std::string &display, const std::string &sessionBus)
     : display_(display)
+    , sessionBus_(sessionBus)
 {
     // Helpers a launch starts and leaves come back to this process, which
     // reaps them before the next launch.
@@ -115,7 +116,7 @@ LaunchObserver::~LaunchObserver()
 LaunchFigures LaunchObserver::launch(const std::string &program)
 {
     const FreshSession session;
-    std::vector<std::string> environment = LaunchEnvironment(display_, session);
+    std::vector<std::string> environment = LaunchEnvironment(display_, sessionBus_, session);
     std::vector<std::string> arguments{program};
     const std::vector<char *> envp = NullTerminated(environment);
     const std::vector<char *> argv = NullTerminated(arguments);

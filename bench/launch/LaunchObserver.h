@@ -23,7 +23,7 @@ struct LaunchFigures {
 class LaunchObserver {
 public:
     // Connects to `display`; throws when it cannot or the server lacks DAMAGE.
-    explicit LaunchObserver(const std::string &display);
+    LaunchObserver(const std::string &display, const std::string &sessionBus);
     ~LaunchObserver();
     LaunchObserver(const LaunchObserver &) = delete;
     LaunchObserver &operator=(const LaunchObserver &) = delete;
@@ -41,6 +41,7 @@ private:
     void awaitWindowsGone();
 
     std::string display_;
+    std::string sessionBus_;
     xcb_connection_t *connection_ = nullptr;
     xcb_window_t root_ = XCB_NONE;
     uint8_t damageNotify_ = 0;

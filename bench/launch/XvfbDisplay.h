@@ -3,8 +3,9 @@
 // its state between the launches as a desktop session's server does, on a
 // display number it picks itself.
 
+#include "RunServer.h"
+
 #include <string>
-#include <sys/types.h>
 
 class XvfbDisplay {
 public:
@@ -18,6 +19,6 @@ public:
     const std::string &name() const { return name_; }
 
 private:
-    pid_t server_ = -1;
+    RunServer server_;
     std::string name_;
 };

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <map>
@@ -189,8 +190,9 @@ private slots:
     }
 
     // The skin is applied once the window is built: it must still reach every
-    // component, with one style, and give the window its colours. An inactive
-    // skin touches nothing.
+    // component of a kind it draws, with one style, and give the window its
+    // colours; the others keep the application's style, which the skin's
+    // hands them to. An inactive skin touches nothing.
     void skin_isActiveWithTheListedKinds()
     {
         StartedWindow window;
@@ -199,8 +201,22 @@ private slots:
         QVERIFY(skin.active);
         QCOMPARE(skin.skinControls.size(), 20);
         QVERIFY(form.style() != QApplication::style());
-        for (const QWidget *control : form.findChildren<QWidget *>())
-            QVERIFY2(control->style() == form.style(), qPrintable(control->objectName()));
+        const QWidget *status = window.child<StatusBar>("StatusBar1");
+        const QWidget *grid = window.child<DBGrid>("DBGrid1");
+        const auto skinned = [&](const QWidget *control) {
+            return qobject_cast<const QPushButton *>(control) || qobject_cast<const QLineEdit *>(control)
+                   || qobject_cast<const QPlainTextEdit *>(control) || qobject_cast<const QComboBox *>(control)
+                   || qobject_cast<const QTabWidget *>(control) || qobject_cast<const QTabBar *>(control)
+                   || qobject_cast<const QGroupBox *>(control) || control == status
+                   || (qobject_cast<const QLabel *>(control) && control->parentWidget() == status) || control == grid;
+        };
+        int reached = 0;
+        for (const QWidget *control : form.findChildren<QWidget *>()) {
+            const QStyle *expected = skinned(control) ? form.style() : QApplication::style();
+            QVERIFY2(control->style() == expected, qPrintable(control->objectName()));
+            reached += control->style() == form.style();
+        }
+        QVERIFY2(reached > 20, qPrintable(QString::number(reached)));
         QCOMPARE(form.palette().color(QPalette::Window), QColor(0xece8dc));
         QCOMPARE(form.palette().color(QPalette::Highlight), QColor(0x1f4e5a));
 

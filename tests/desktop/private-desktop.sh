@@ -20,7 +20,9 @@ start_desktop() { # WIDTHxHEIGHT DPI
   mkdir -p -m 700 "$work/home" "$work/run"
   HOME="$work/home" XDG_RUNTIME_DIR="$work/run" openbox --sm-disable >/dev/null 2>&1 &
   pids+=($!)
-  for _ in $(seq 100); do
+  # Up to 30 s: a busy machine (the other tests run beside this one) may
+  # take a while to start it.
+  for _ in $(seq 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.1
   done

@@ -5,18 +5,26 @@
 // anything. Where the folder cannot hold the socket, the copy listens on an
 // abstract socket named from the user and the folder instead, and both ends
 // check that the other is the same user.
+//
+// On Linux the sockets are the system's own, watched by the event loop: the
+// program needs no network library to start. Windows has a named pipe,
+// through Qt's local server, open to the same user only.
 
 #include <QByteArray>
-#include <QLocalServer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
+#ifdef _WIN32
+#include <QLocalServer>
 class QLocalSocket;
+#else
 class QSocketNotifier;
+#endif
 
 namespace orvessa::app {
 
@@ -42,24 +50,27 @@ public:
     void close();
 
 private:
-    void take(QLocalSocket *request);
-    void answer(QLocalSocket *request);
+    // Keeps a new connection, deleted when it has answered, after a time, or
+    // when newer ones crowd it out.
+    void hold(QObject *request);
+    // What a request that has sent `received` so far gets: nothing while its
+    // line is not whole; then the answer to send (empty for none), after
+    // which the connection ends. A whole request to show shows the window.
+    std::optional<QByteArray> answerTo(const QByteArray &received);
 
 #ifdef _WIN32
+    void take(QLocalSocket *request);
+
     QLocalServer server_;
 #else
     void acceptRequests();
+    void take(int fd);
 
     int listening_ = -1;
     QSocketNotifier *notifier_ = nullptr;
+    QString socketFile_; // removed on closing; empty for none
 #endif
-    // Each request with what it has sent so far, until its line is whole.
-    struct HeldRequest {
-        QPointer<QLocalSocket> socket;
-        QByteArray received;
-    };
-    std::vector<HeldRequest> requests_; // oldest first
-    QString socketFile_;                // removed on closing; empty for none
+    std::vector<QPointer<QObject>> requests_; // oldest first
     QPointer<QWidget> window_;
 };
 

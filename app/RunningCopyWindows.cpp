@@ -1,0 +1,79 @@
+// The copies meet on a named pipe, through Qt's local server.
+
+#include "orvessa/app/RunningCopy.h"
+
+#include "RunningCopyRequest.h"
+
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QThread>
+
+namespace orvessa::app {
+
+bool AskRunningCopyToShow(const QString &folder, int waitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const auto left = [&] { return int(qMax<qint64>(0, waitMs - clock.elapsed())); };
+    do {
+        QLocalSocket socket;
+        socket.connectToServer(RunningCopySocketPath(folder));
+        if (socket.waitForConnected(qMin(left(), 200))) {
+            socket.write(ShowRequest);
+            socket.waitForBytesWritten(left());
+            QByteArray answer;
+            while (!answer.contains('\n') && socket.waitForReadyRead(left()))
+                answer += socket.readAll();
+            if (answer.contains('\n'))
+                return answer == ShownAnswer;
+        }
+        // Not listening yet: the running copy may be between taking its file
+        // and opening its pipe.
+        QThread::msleep(20);
+    } while (left() > 0);
+    return false;
+}
+
+RunningCopyListener::RunningCopyListener()
+{
+    // The pipe's default access lets every user of the machine connect.
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *request = server_.nextPendingConnection())
+            take(request);
+    });
+}
+
+bool RunningCopyListener::listen(const QString &folder, QWidget *window)
+{
+    close();
+    window_ = window;
+    const QString path = RunningCopySocketPath(folder);
+    QLocalServer::removeServer(path);
+    // A pipe leaves nothing on disk: it goes with the process.
+    return server_.listen(path);
+}
+
+void RunningCopyListener::close()
+{
+    server_.close();
+}
+
+void RunningCopyListener::take(QLocalSocket *request)
+{
+    hold(request);
+    connect(request, &QLocalSocket::disconnected, request, &QObject::deleteLater);
+    auto readRequest = [this, request, received = QByteArray()]() mutable {
+        received += request->readAll();
+        const std::optional<QByteArray> answer = answerTo(received);
+        if (!answer)
+            return;
+        request->write(*answer);
+        request->flush();
+        request->disconnectFromServer();
+    };
+    connect(request, &QLocalSocket::readyRead, this, readRequest);
+    readRequest();
+}
+
+} // namespace orvessa::app
