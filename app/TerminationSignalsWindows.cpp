@@ -43,17 +43,19 @@ BOOL WINAPI NoteControlEvent(DWORD event)
 }
 
 // After WM_ENDSESSION returns the process may end at any moment: the closing
-// happens before it does.
+// happens before it does. The closing destroys the window the message came
+// to, so the message ends here: Qt would go on with that window.
 class SessionEnd : public QAbstractNativeEventFilter {
 public:
-    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *result) override
     {
         const MSG *msg = static_cast<const MSG *>(message);
-        if (type == "windows_generic_MSG" && msg->message == WM_ENDSESSION && msg->wParam) {
-            receivedEvent = true;
-            closeOnEvent();
-        }
-        return false;
+        if (type != "windows_generic_MSG" || msg->message != WM_ENDSESSION || !msg->wParam)
+            return false;
+        receivedEvent = true;
+        closeOnEvent();
+        *result = 0;
+        return true;
     }
 };
 

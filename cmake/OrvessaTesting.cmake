@@ -12,16 +12,45 @@ function(orvessa_add_gtest name)
                        PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 
+# The Qt platform the window tests run on: offscreen here; built for
+# Windows, the static Qt's only one, under Wine on an X server.
+if(CMAKE_CROSSCOMPILING)
+  set(ORVESSA_QT_PLATFORM windows)
+else()
+  set(ORVESSA_QT_PLATFORM offscreen)
+endif()
+
 # orvessa_add_qtest(NAME SOURCES a.cpp b.cpp LIBS x y [LABELS l])
-# One Qt Test executable (moc on), run by CTest on the offscreen platform.
+# One Qt Test executable (moc on), run by CTest on ${ORVESSA_QT_PLATFORM}.
 function(orvessa_add_qtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   find_package(Qt6 REQUIRED COMPONENTS Test)
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS "${ARG_LABELS}")
+  orvessa_add_qtest_run(${name} ${name})
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()
+
+# orvessa_add_qtest_run(TEST PROGRAM)
+# A run of the Qt Test executable PROGRAM as the test TEST. Built for
+# Windows, it runs under Wine without the test functions named in
+# ORVESSA_WINDOWS_LEFT_OUT_<PROGRAM> (see tests/windows/LeftOut.cmake).
+function(orvessa_add_qtest_run test program)
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${test}
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+              "-DLEAVE_OUT=${ORVESSA_WINDOWS_LEFT_OUT_${program}}"
+              -P ${PROJECT_SOURCE_DIR}/tests/windows/RunQtTest.cmake)
+  else()
+    add_test(NAME ${test} COMMAND ${program})
+  endif()
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=${ORVESSA_QT_PLATFORM})
+  if(CMAKE_CROSSCOMPILING)
+    # One X server and one Wine for all: windows of two tests at once would
+    # take each other's focus.
+    set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK windows_desktop)
+  endif()
 endfunction()
 
 # orvessa_embed_fixtures(TARGET name...)

@@ -39,15 +39,8 @@ fi
 
 source scripts/install-missing.sh
 install_missing g++-mingw-w64-x86-64-posix dpkg-dev autoconf automake libtool tcl pkg-config perl make
-sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-
-# apt-get source needs bookworm's source lines.
-if ! grep -rqs '^\(Types: \)\?deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm bookworm-updates' \
-    'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
-    $sudo tee /etc/apt/sources.list.d/orvessa-deb-src.sources >/dev/null
-  $sudo apt-get update -qq
-fi
+source scripts/debian-sources.sh
+add_debian_sources
 
 rm -rf "$work" "$prefix"
 mkdir -p "$work" "$prefix/include" "$prefix/lib"

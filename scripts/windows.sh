@@ -40,6 +40,7 @@ EOF
   tar xf "$archive" -C "$deps/qt"
 fi
 bash scripts/windows-libraries.sh "$deps/prefix"
+bash scripts/windows-qttest.sh "$deps/qt/prefix"
 
 # The pictures are drawn by the native generator (see edition/pictures/).
 [ -f build/release/CMakeCache.txt ] || cmake --preset release >/dev/null
@@ -64,10 +65,13 @@ case $command in
 build) ;;
 test)
   # A Wine prefix of this run's own; its server stays up between the tests
-  # rather than starting afresh for each of them.
+  # rather than starting afresh for each of them. The window tests draw on
+  # the static Qt's one platform, windows, and so on an X server of the run's.
   run=$(mktemp -d)
   export WINEPREFIX=$run/wine
-  trap 'wineserver -k 2>/dev/null || true; rm -rf "$run"' EXIT
+  source tests/support/xvfb.sh
+  start_xvfb "$run" 1280x1024x24 -dpi 96
+  trap 'wineserver -k 2>/dev/null || true; kill "$XVFB_PID" 2>/dev/null || true; rm -rf "$run"' EXIT
   mkdir -p "$WINEPREFIX"
   wineserver -p
   scripts/wine-run.sh cmd /c exit </dev/null >/dev/null 2>&1

@@ -4,8 +4,10 @@
 // shown with their own pictures (three JPEG, one GIF), each written to the
 // build folder as a screenshot.
 
+#include "EntryView.h"
 #include "PicturePane.h"
 #include "WindowHarness.h"
+#include "orvessa/edition/EditionSource.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -26,6 +28,16 @@ int FoundCount(const QString &status)
 {
     const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("共搜索到(\\d+)条$")).match(status);
     return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// 内容2 of the entry titled `title` in the edition's source, as plain UTF-8.
+std::optional<std::string> SourceContent(const QString &title)
+{
+    orvessa::edition::EditionSourceReader reader(ORVESSA_EDITION_SOURCE);
+    while (const std::optional<orvessa::edition::SourceEntry> entry = reader.next())
+        if (entry->title == title.toStdString())
+            return entry->content;
+    return std::nullopt;
 }
 
 } // namespace
@@ -254,6 +266,21 @@ private slots:
             QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^[②-⑳]"))).size() >= 2, qPrintable(text));
         }
         QCOMPARE(copied, shown);
+    }
+
+    // 合谷 shows its source's text character for character, once taken to the
+    // edition's code page and back (on Windows the system's ANSI code page,
+    // 936 under the tests' Wine), its "<br>" aside.
+    void entry_showsItsSourceTextUnchanged()
+    {
+        const std::optional<std::string> source = SourceContent(QStringLiteral("合谷 Hégǔ LI4"));
+        QVERIFY(source);
+        child<QPushButton>("Button_Refresh")->click();
+        QVERIFY(clickTitle(QStringLiteral("合谷 Hégǔ LI4")));
+        const QString expected = QString::fromStdString(*source)
+                                     .remove(QStringLiteral("<br>"))
+                                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QCOMPARE(WholeText(*child<QPlainTextEdit>("Memo_Info")), expected);
     }
 
     void search_byIndication_fuzzyFindsMoreThanExact()

@@ -52,6 +52,9 @@ void Wheel(QWidget *target, int delta, Qt::ScrollPhase phase = Qt::NoScrollPhase
     QApplication::sendEvent(target, &event);
 }
 
+// The second copy's lines as it prints them, on Windows with "\r\n".
+constexpr QIODevice::OpenMode SecondCopyOutput = QIODevice::ReadWrite | QIODevice::Text;
+
 // The titles of a database in its stored order, as mdbtools reads them.
 QStringList TitlesByMdbtools(const QString &database)
 {
@@ -457,7 +460,7 @@ private slots:
         const ino_t inode = Inode(first.workingPath());
 
         QProcess second;
-        second.start(QStringLiteral(ORVESSA_SECOND_COPY), {first.folder});
+        second.start(QStringLiteral(ORVESSA_SECOND_COPY), {first.folder}, SecondCopyOutput);
         // The first copy answers from its event loop, which runs while this waits.
         QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 10000);
         QCOMPARE(second.exitCode(), 0);
@@ -499,7 +502,7 @@ private slots:
         QVERIFY(socket.listen(RunningCopySocketPath(folder.path())));
 
         QProcess second;
-        second.start(QStringLiteral(ORVESSA_SECOND_COPY), {folder.path()});
+        second.start(QStringLiteral(ORVESSA_SECOND_COPY), {folder.path()}, SecondCopyOutput);
         QVERIFY(socket.waitForNewConnection(10000));
         QCOMPARE(Inode(path), inode);
         QCOMPARE(Read(path), content);
@@ -528,7 +531,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QProcess second;
-        second.start(QStringLiteral(ORVESSA_SECOND_COPY), {folder.path()});
+        second.start(QStringLiteral(ORVESSA_SECOND_COPY), {folder.path()}, SecondCopyOutput);
         QVERIFY(second.waitForFinished(30000));
         QVERIFY2(clock.elapsed() >= 2000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(second.exitCode(), 0);

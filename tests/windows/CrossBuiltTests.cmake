@@ -16,4 +16,7 @@ add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-include${CMAKE_CURRENT_LIST_DIR}/
 add_library(orvessa_test_support INTERFACE)
 target_include_directories(orvessa_test_support INTERFACE ${CMAKE_CURRENT_LIST_DIR}/../support)
 
-set(areas fixtures crypto jet4 data)
+# The Qt Test functions that check what only holds on Linux.
+include(${CMAKE_CURRENT_LIST_DIR}/LeftOut.cmake)
+
+set(areas fixtures crypto jet4 data app)

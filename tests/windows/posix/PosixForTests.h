@@ -8,6 +8,7 @@
 #include <io.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <windows.h>
 
@@ -47,6 +48,12 @@ inline ssize_t pwrite(int fd, const void *bytes, size_t size, off_t offset)
     if (_lseeki64(fd, offset, SEEK_SET) < 0)
         return -1;
     return _write(fd, bytes, unsigned(size));
+}
+
+// Windows has no links to tell apart, nor inode numbers: st_ino is 0.
+inline int lstat(const char *path, struct stat *status)
+{
+    return stat(path, status);
 }
 
 inline int setenv(const char *name, const char *value, int)
