@@ -12,7 +12,13 @@ namespace orvessa::app {
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    if (qtTexts_.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+#ifdef _WIN32
+    // Qt linked in whole brings no translations: the program carries Qt's own texts.
+    const QString translations = QStringLiteral(":/translations");
+#else
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
+    if (qtTexts_.load(QStringLiteral("qtbase_zh_CN"), translations))
         installTranslator(&qtTexts_);
     InstallReaderInterfaces();
 }

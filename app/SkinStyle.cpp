@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
@@ -118,8 +119,11 @@ void DrawTabShape(QPainter *painter, const QStyleOptionTab *tab)
 
 } // namespace
 
+// Over Fusion on every system: Windows' own style draws a push button whole,
+// through the system's theme, and never asks for the panel the skin draws.
 SkinStyle::SkinStyle(QSet<SkinControl> kinds)
-    : kinds_(std::move(kinds))
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    , kinds_(std::move(kinds))
 {}
 
 QPalette SkinStyle::windowPalette(QPalette palette)

@@ -16,7 +16,8 @@ command=${1:-build}
 deps=build/windows-deps
 
 packages=(g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools cmake imagemagick wine wine64 xvfb xauth
-  x11-utils openbox xdotool nsis)
+  x11-utils openbox xdotool nsis
+  qt6-translations-l10n)  # Qt's own Chinese texts, which orvessa.exe carries
 source scripts/install-missing.sh
 install_missing "${packages[@]}"
 
