@@ -8,23 +8,9 @@
 set -euo pipefail
 dist=$(realpath "$1")
 screenshot=$(realpath -m "$2")
-here=$(cd "$(dirname "$0")" && pwd)
-wine_run="$here/../../scripts/wine-run.sh"
-title="Orvessa 1.2.20130120"
 
-source "$here/../desktop/private-desktop.sh"
-start_desktop 1280x1024 96
-export WINEPREFIX="$work/wine"
-# Wine's own services start with the first program and outlive it: they get
-# no terminal of ours to hold open.
-"$wine_run" cmd /c exit </dev/null >/dev/null 2>&1
-working="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/_.dll"
-
-fail() {
-  echo "FAIL: $*"
-  cat "$work"/*.log 2>/dev/null || true
-  exit 1
-}
+source "$(dirname "$0")/wine-desktop.sh"
+working="$user_folder/AppData/Local/_.dll"
 
 (cd "$dist" && exec "$wine_run" orvessa.exe) >"$work/first.log" 2>&1 &
 first=$!

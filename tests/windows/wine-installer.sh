@@ -11,23 +11,9 @@
 set -euo pipefail
 installer=$(realpath "$1")
 dist=$(realpath "$2")
-here=$(cd "$(dirname "$0")" && pwd)
-wine_run="$here/../../scripts/wine-run.sh"
-title="Orvessa 1.2.20130120"
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvessa'
 
-source "$here/../desktop/private-desktop.sh"
-start_desktop 1280x1024 96
-export WINEPREFIX="$work/wine"
-"$wine_run" cmd /c exit </dev/null >/dev/null 2>&1
-drive_c="$WINEPREFIX/drive_c"
-user_folder="$drive_c/users/$(id -un)"
-
-fail() {
-  echo "FAIL: $*"
-  cat "$work"/*.log 2>/dev/null || true
-  exit 1
-}
+source "$(dirname "$0")/wine-desktop.sh"
 
 # Waits for every process of the prefix, the uninstaller's copy of itself in
 # the temporary folder among them: it returns before it has done its work.
