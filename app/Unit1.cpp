@@ -110,11 +110,26 @@ QString CountText(int count)
     return QStringLiteral("共%1条信息").arg(count);
 }
 
+namespace {
+
+// An image the build stored as plain pixels, uncompressed, so that nothing is
+// decoded at start-up; null when the resource does not hold that many.
+QImage StoredPixels(const QString &resource, QSize size, QImage::Format format)
+{
+    const QResource pixels(resource);
+    QImage image(size, format);
+    if (pixels.size() != image.sizeInBytes())
+        return {};
+    // Copied, since the resource's bytes need not lie on the image's alignment.
+    std::memcpy(image.bits(), pixels.data(), image.sizeInBytes());
+    return image;
+}
+
+} // namespace
+
 // The sizes of the definition and, on a desktop scaled above 100 %, twice the
 // two largest: the window manager picks the size it draws. At 100 % the
-// larger two would only be converted and sent to it for nothing. The build
-// stores each as plain RGBA pixels, uncompressed, so that nothing is decoded
-// here.
+// larger two would only be converted and sent to it for nothing.
 QIcon ProgramIcon(qreal scale)
 {
     struct IconImage {
@@ -127,15 +142,21 @@ QIcon ProgramIcon(qreal scale)
     const int count = scale > 1 ? int(std::size(images)) : definedSizes;
     QIcon icon;
     for (const auto &[name, side] : std::span(images, count)) {
-        const QResource pixels(QStringLiteral(":/icon/%1.rgba").arg(QLatin1String(name)));
-        QImage image(side, side, QImage::Format_RGBA8888);
-        if (pixels.size() != image.sizeInBytes())
-            continue;
-        // Copied, since the resource's bytes need not lie on the image's alignment.
-        std::memcpy(image.bits(), pixels.data(), image.sizeInBytes());
-        icon.addPixmap(QPixmap::fromImage(std::move(image)));
+        QImage image = StoredPixels(QStringLiteral(":/icon/%1.rgba").arg(QLatin1String(name)), QSize(side, side),
+                                    QImage::Format_RGBA8888);
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(std::move(image)));
     }
     return icon;
+}
+
+// At 100 % the pixels the build made of banner.jpg, in the screen's own
+// format; above it the twice-size file, decoded and resampled for the scale.
+QPixmap BannerPixmap(QSize size, qreal scale)
+{
+    if (scale > 1)
+        return PixmapForScale(QStringLiteral(":/assets/banner.jpg"), size, scale);
+    return QPixmap::fromImage(StoredPixels(QStringLiteral(":/assets/banner.bgra"), size, QImage::Format_RGB32));
 }
 
 void CreateForm1(DatabaseSource source)
@@ -170,11 +191,11 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
     StartupMark("window font set");
     setWindowIcon(ProgramIcon(screen()->devicePixelRatio()));
     StartupMark("icons decoded");
+    // The program holds no banner.jpg at the definition's path, so the form
+    // leaves the banner empty; it is set from the build's pixels below.
     ui->setupUi(this);
-    StartupMark("widgets built, banner decoded");
-    const qreal scale = screen()->devicePixelRatio();
-    if (scale > 1)
-        ui->Image1->setPixmap(PixmapForScale(QStringLiteral(":/assets/banner.jpg"), ui->Image1->size(), scale));
+    ui->Image1->setPixmap(BannerPixmap(ui->Image1->size(), screen()->devicePixelRatio()));
+    StartupMark("widgets built, banner set");
     // The skin last, in one pass over the finished window, so that it
     // reaches every component of the definition.
     SkinData1.apply(*this);

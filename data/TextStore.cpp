@@ -4,15 +4,20 @@
 #include "TextFold.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace orvessa::data {
 namespace {
 
-constexpr std::size_t kChunkSize = kLargeBlockSize;
+// The first chunks are ordinary memory, each twice the size of the one
+// before, so that a small table, the catalog above all, takes only what it
+// needs; from kLargeBlockSize on they are large blocks.
+constexpr std::size_t kFirstChunkSize = std::size_t{64} << 10;
 // Each stored text is preceded by its id, so an address maps back in one step.
 constexpr std::size_t kHeader = sizeof(TextStore::Id);
 
@@ -25,7 +30,10 @@ std::size_t Aligned(std::size_t size)
 
 void TextStore::FreeChunk::operator()(char *p) const
 {
-    FreeLargeBlock(p, size);
+    if (size < kLargeBlockSize)
+        std::free(p);
+    else
+        FreeLargeBlock(p, size);
 }
 
 TextStore::Id TextStore::add(std::string_view bytes)
@@ -76,10 +84,19 @@ char *TextStore::allocate(std::size_t size)
 {
     size = Aligned(size);
     if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < size) {
-        const std::size_t capacity =
-            std::max(kChunkSize, (size + kLargeBlockAlignment - 1) / kLargeBlockAlignment * kLargeBlockAlignment);
+        const std::size_t next =
+            chunks_.empty() ? kFirstChunkSize : std::min(2 * chunks_.back().capacity, kLargeBlockSize);
+        std::size_t capacity = std::max(next, size);
         // Left uninitialised: every byte handed out is written before use.
-        char *bytes = AllocateLargeBlock(capacity);
+        char *bytes = nullptr;
+        if (capacity < kLargeBlockSize) {
+            bytes = static_cast<char *>(std::malloc(capacity));
+            if (!bytes)
+                throw std::bad_alloc();
+        } else {
+            capacity = (capacity + kLargeBlockAlignment - 1) / kLargeBlockAlignment * kLargeBlockAlignment;
+            bytes = AllocateLargeBlock(capacity);
+        }
         chunks_.push_back({std::unique_ptr<char, FreeChunk>(bytes, FreeChunk{capacity}), capacity, 0});
         const char *begin = chunks_.back().bytes.get();
         const std::pair range{begin, begin + capacity};

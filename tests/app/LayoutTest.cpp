@@ -304,6 +304,20 @@ private slots:
                      QByteArrayView(expected.constBits(), expected.sizeInBytes()));
         }
     }
+
+    // The banner's pixels are made from its JPEG file at build time: the
+    // window at 100 % shows the very pixels Qt decodes from that file.
+    void banner_showsTheFilesPixels()
+    {
+        StartedWindow window;
+        const QImage expected =
+            QImage(QStringLiteral(ORVESSA_ASSETS_DIR "/banner.jpg")).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!expected.isNull());
+        const QImage shown = window.child<QLabel>("Image1")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), expected.size());
+        QCOMPARE(QByteArrayView(shown.constBits(), shown.sizeInBytes()),
+                 QByteArrayView(expected.constBits(), expected.sizeInBytes()));
+    }
 };
 
 ORVESSA_WINDOW_TEST_MAIN(LayoutTest)

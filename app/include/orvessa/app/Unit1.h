@@ -120,3 +120,6 @@ QString CountText(int count);
 
 // The window's icon for a desktop at `scale` (1 for 100 %).
 QIcon ProgramIcon(qreal scale);
+
+// The banner for its place of `size` on a desktop at `scale`.
+QPixmap BannerPixmap(QSize size, qreal scale);
