@@ -108,14 +108,15 @@ const unsigned char *LongValueReader::page(std::size_t number)
                                    [](const Block &a, const Block &b) { return a.lastUse < b.lastUse; });
         block->first = first;
         block->pages = std::min(kBlockPages, pageCount_ - first);
-        block->bytes.resize(kBlockPages * jet4::PageSize);
-        if (!readPages_(first, block->pages, block->bytes.data())) {
+        if (!block->bytes)
+            block->bytes = std::make_unique_for_overwrite<unsigned char[]>(kBlockPages * jet4::PageSize);
+        if (!readPages_(first, block->pages, block->bytes.get())) {
             block->pages = 0;
             return nullptr;
         }
     }
     block->lastUse = ++uses_;
-    return block->bytes.data() + (number - first) * jet4::PageSize;
+    return block->bytes.get() + (number - first) * jet4::PageSize;
 }
 
 } // namespace orvessa::data

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,7 +42,8 @@ private:
         std::size_t first = 0;
         std::size_t pages = 0; // 0: empty
         std::uint64_t lastUse = 0;
-        std::vector<unsigned char> bytes;
+        // Left uninitialised: pages are read into it whole before any use.
+        std::unique_ptr<unsigned char[]> bytes;
     };
 
     std::string path_;
