@@ -189,6 +189,19 @@ private slots:
         QVERIFY(Drawn(QStringLiteral("信"), font) != Drawn(QStringLiteral("息"), font));
     }
 
+    // The form is built while the application's font is the window's: once
+    // built, the application has its own font back, for message boxes and
+    // menus, and every control shows the window's.
+    void font_ofTheApplicationIsKept_andEveryControlShowsTheWindows()
+    {
+        const QFont before = QApplication::font();
+        StartedWindow window;
+        QCOMPARE(QApplication::font(), before);
+        const QFont font = window.form().font();
+        for (const QWidget *widget : window.form().findChildren<QWidget *>())
+            QVERIFY2(widget->font() == font, qPrintable(widget->objectName() + u' ' + widget->metaObject()->className()));
+    }
+
     // The skin is applied once the window is built: it must still reach every
     // component of a kind it draws, with one style, and give the window its
     // colours; the others keep the application's style, which the skin's
