@@ -195,13 +195,13 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
     // the page's controls would first lay out their text in the application's
     // font, one the window never shows, and loading it costs start-up as much
     // as loading the window's own. The application's font is the window's
-    // while the form is built. The program holds no banner.jpg at the
-    // definition's path, so the form leaves the banner empty; it is set from
-    // the build's pixels below.
+    // while the form is built.
     const QFont applicationFont = QApplication::font();
     QApplication::setFont(font());
     ui->setupUi(this);
     QApplication::setFont(applicationFont);
+    // The program holds no banner.jpg at the path the form names, so the form
+    // leaves the banner empty.
     ui->Image1->setPixmap(BannerPixmap(ui->Image1->size(), screen()->devicePixelRatio()));
     StartupMark("widgets built, banner set");
     // The skin last, in one pass over the finished window, so that it

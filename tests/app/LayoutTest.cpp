@@ -199,7 +199,8 @@ private slots:
         QCOMPARE(QApplication::font(), before);
         const QFont font = window.form().font();
         for (const QWidget *widget : window.form().findChildren<QWidget *>())
-            QVERIFY2(widget->font() == font, qPrintable(widget->objectName() + u' ' + widget->metaObject()->className()));
+            QVERIFY2(widget->font() == font,
+                     qPrintable(widget->objectName() + u' ' + widget->metaObject()->className()));
     }
 
     // The skin is applied once the window is built: it must still reach every
