@@ -7,26 +7,7 @@
 # its row of the event bindings (`Component<&Ui::TForm1::NAME>`), not only at
 # some other use of it.
 
-function(compile_against form result_var output_var)
-  set(generated ${WORK_DIR}/${COMPONENT})
-  file(MAKE_DIRECTORY ${generated})
-  execute_process(COMMAND ${UIC} ${form} -o ${generated}/ui_Unit1.h RESULT_VARIABLE uic_result ERROR_VARIABLE uic_error)
-  if(NOT uic_result EQUAL 0)
-    message(FATAL_ERROR "uic failed on ${form}:\n${uic_error}")
-  endif()
-  file(STRINGS ${FLAGS} lines)
-  # The generated Ui class first, ahead of the build's own.
-  set(flags ${STANDARD} -fPIC -fsyntax-only -I${generated})
-  foreach(line IN LISTS lines)
-    if(NOT line STREQUAL "-I" AND NOT line STREQUAL "-D")
-      list(APPEND flags "${line}")
-    endif()
-  endforeach()
-  execute_process(COMMAND ${COMPILER} ${flags} ${SOURCE}
-                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  set(${result_var} ${result} PARENT_SCOPE)
-  set(${output_var} "${output}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/CompileSyntaxOnly.cmake)
 
 file(READ ${FORM} definition)
 set(named "name=\"${COMPONENT}\"")
@@ -35,9 +16,17 @@ if(at EQUAL -1)
   message(FATAL_ERROR "${FORM} has no component ${COMPONENT}")
 endif()
 string(REPLACE "${named}" "name=\"${COMPONENT}_renamed\"" renamed "${definition}")
-file(WRITE ${WORK_DIR}/${COMPONENT}.ui "${renamed}")
+set(form ${WORK_DIR}/${COMPONENT}.ui)
+file(WRITE ${form} "${renamed}")
 
-compile_against(${WORK_DIR}/${COMPONENT}.ui result output)
+set(generated ${WORK_DIR}/${COMPONENT})
+file(MAKE_DIRECTORY ${generated})
+execute_process(COMMAND ${UIC} ${form} -o ${generated}/ui_Unit1.h RESULT_VARIABLE uic_result ERROR_VARIABLE uic_error)
+if(NOT uic_result EQUAL 0)
+  message(FATAL_ERROR "uic failed on ${form}:\n${uic_error}")
+endif()
+# The renamed form's Ui class first, ahead of the build's own.
+compile_syntax_only(${SOURCE} ${FLAGS} result output -I${generated})
 if(result EQUAL 0)
   message(FATAL_ERROR "the window compiles with ${COMPONENT} renamed: its binding is not checked")
 endif()
