@@ -318,14 +318,14 @@ void TForm1::FormCreate()
     try {
         ProductTitle = QStringLiteral("Orvessa");
         setWindowTitle(ProductTitle + u' ' + ui->Edit_SoftVer->text());
-        DeleteWorkingDatabase(WorkingDatabasePath());
+        DeleteWorkingDatabase(workingDatabasePath());
         // Held from before its first byte until close: written, opened and
         // deleted through the one open file.
-        ExtractResourceToFile(source_.resourceName, source_.resourceType, WorkingDatabasePath(), workingFile_);
+        ExtractResourceToFile(source_.resourceName, source_.resourceType, workingDatabasePath(), workingFile_);
         runningCopy_.listen(source_.workingFolder(), this);
         StartupMark("resource written out");
-        ADOConnection1.setConnectionString(WorkingConnectionString(WorkingDatabasePath()).toStdString());
-        ADOConnection1.setOpenFile(WorkingDatabasePath().toStdString(), workingFile_.descriptor());
+        ADOConnection1.setConnectionString(WorkingConnectionString(workingDatabasePath()).toStdString());
+        ADOConnection1.setOpenFile(workingDatabasePath().toStdString(), workingFile_.descriptor());
         openQuery(DesignedQueryText);
         showCountText();
         StartupMark("connection opened, first query");
@@ -351,7 +351,7 @@ void TForm1::FormClose()
 {
     ADOConnection1.close();
     runningCopy_.close();
-    workingFile_.removeFile(WorkingDatabasePath());
+    workingFile_.removeFile(workingDatabasePath());
 }
 
 void TForm1::Button_SearchClick()
@@ -491,7 +491,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 }
 
 // Worked out afresh at each use: nothing holds the path between uses.
-QString TForm1::WorkingDatabasePath() const
+QString TForm1::workingDatabasePath() const
 {
     return ::WorkingDatabasePath(source_.workingFolder());
 }
