@@ -50,41 +50,60 @@ SkinSettings WindowSkin()
                              Panel,    GroupBox,  StatusBar, Tab,        TrackBar, SystemMenu}};
 }
 
-// The click handlers, keyed by the control's name. Buttons report their
-// clicks; labels' clicks are seen by the window's event filter.
+// The events the window's components raise, under the names the window's
+// definition gives them.
+enum class Event {
+    OnClick,
+    OnCellClick,
+    OnDblClick,
+    OnEnter,    // the keyboard focus enters
+    OnEnterKey, // Enter on a row: beyond the definition, the keyboard's way to open an entry
+};
+
+struct EventBinding {
+    QWidget *(*component)(const Ui::TForm1 &);
+    Event event;
+    void (TForm1::*handler)();
+};
+
+// A component of the form by its member: one renamed in Unit1.ui leaves its
+// binding below uncompiled, where a name looked up at run time would find
+// nothing.
+template <auto member>
+QWidget *Component(const Ui::TForm1 &form)
+{
+    return form.*member;
+}
+
+// The window's event bindings, as its definition gives them. The buttons and
+// the grid report theirs by signals; the window's event filter sees the rest.
+using enum Event;
 // clang-format off
-const std::pair<const char *, void (TForm1::*)()> ClickHandlers[] = {
-    {"Button_Search",  &TForm1::Button_SearchClick},
-    {"Button_Refresh", &TForm1::Button_RefreshClick},
-    {"Button_Copy",    &TForm1::Button_CopyClick},
-    {"Button_Close",   &TForm1::Button_CloseClick},
-    {"Button_Web",     &TForm1::Button_WebClick},
-    {"Button_Updata",  &TForm1::Button_UpdataClick},
-    {"Label3",         &TForm1::Label3Click},
-    {"Label15",        &TForm1::Label15Click},
-    {"Button1",        &TForm1::Button1Click},
-    {"Button2",        &TForm1::Button2Click},
-    {"Button3",        &TForm1::Button3Click},
-    {"Button4",        &TForm1::Button4Click},
-    {"Button5",        &TForm1::Button5Click},
-    {"Button6",        &TForm1::Button6Click},
-    {"Button7",        &TForm1::Button7Click},
-    {"Button8",        &TForm1::Button8Click},
-    {"Button9",        &TForm1::Button9Click},
-    {"Button10",       &TForm1::Button10Click},
+constexpr EventBinding EventBindings[] = {
+    {Component<&Ui::TForm1::Button_Close>,   OnClick,     &TForm1::Button_CloseClick},
+    {Component<&Ui::TForm1::Button_Refresh>, OnClick,     &TForm1::Button_RefreshClick},
+    {Component<&Ui::TForm1::Button_Search>,  OnClick,     &TForm1::Button_SearchClick},
+    {Component<&Ui::TForm1::searchkeyword>,  OnDblClick,  &TForm1::searchkeywordDblClick},
+    {Component<&Ui::TForm1::searchkeyword>,  OnEnter,     &TForm1::searchkeywordEnter},
+    {Component<&Ui::TForm1::DBGrid1>,        OnCellClick, &TForm1::DBGrid1CellClick},
+    {Component<&Ui::TForm1::DBGrid1>,        OnEnterKey,  &TForm1::DBGrid1CellClick},
+    {Component<&Ui::TForm1::Button_Copy>,    OnClick,     &TForm1::Button_CopyClick},
+    {Component<&Ui::TForm1::Button_Web>,     OnClick,     &TForm1::Button_WebClick},
+    {Component<&Ui::TForm1::Button_Updata>,  OnClick,     &TForm1::Button_UpdataClick},
+    {Component<&Ui::TForm1::Button1>,        OnClick,     &TForm1::Button1Click},
+    {Component<&Ui::TForm1::Button2>,        OnClick,     &TForm1::Button2Click},
+    {Component<&Ui::TForm1::Button3>,        OnClick,     &TForm1::Button3Click},
+    {Component<&Ui::TForm1::Button4>,        OnClick,     &TForm1::Button4Click},
+    {Component<&Ui::TForm1::Button5>,        OnClick,     &TForm1::Button5Click},
+    {Component<&Ui::TForm1::Button6>,        OnClick,     &TForm1::Button6Click},
+    {Component<&Ui::TForm1::Button7>,        OnClick,     &TForm1::Button7Click},
+    {Component<&Ui::TForm1::Button8>,        OnClick,     &TForm1::Button8Click},
+    {Component<&Ui::TForm1::Button9>,        OnClick,     &TForm1::Button9Click},
+    {Component<&Ui::TForm1::Button10>,       OnClick,     &TForm1::Button10Click},
+    {Component<&Ui::TForm1::Label3>,         OnClick,     &TForm1::Label3Click},
+    {Component<&Ui::TForm1::Label15>,        OnClick,     &TForm1::Label15Click},
 };
 // clang-format on
-
-// The handler of a label's click; null for any other object.
-void (TForm1::*LabelClickHandler(const QObject *watched))()
-{
-    if (!qobject_cast<const QLabel *>(watched))
-        return nullptr;
-    for (const auto &[name, handler] : ClickHandlers)
-        if (watched->objectName() == QLatin1String(name))
-            return handler;
-    return nullptr;
-}
 
 // A label's click: the left button released over it (the press went to it too,
 // as the widget pressed keeps the mouse until the release).
@@ -94,6 +113,42 @@ bool IsClickOn(const QWidget *widget, const QEvent *event)
         return false;
     const auto *mouse = static_cast<const QMouseEvent *>(event);
     return mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint());
+}
+
+// Connects the signal by which the component reports the event to `run`;
+// false where it has none: the window's event filter sees the event then
+// (a label's click, the focus entering, a double click).
+template <class Run>
+bool ConnectSignal(QWidget *control, Event event, TForm1 *window, Run run)
+{
+    auto *button = qobject_cast<QAbstractButton *>(control);
+    auto *grid = qobject_cast<DBGrid *>(control);
+    if (event == OnClick && button)
+        QObject::connect(button, &QAbstractButton::clicked, window, run);
+    else if (event == OnCellClick && grid)
+        QObject::connect(grid, &QAbstractItemView::clicked, window, run);
+    else if (event == OnEnterKey && grid)
+        QObject::connect(grid, &DBGrid::enterPressed, window, run);
+    else
+        return false;
+    return true;
+}
+
+// Whether `event`, seen by the event filter on `control`, raises the bound one.
+bool Raises(Event bound, const QWidget *control, const QEvent *event)
+{
+    switch (bound) {
+    case OnClick:
+        return IsClickOn(control, event);
+    case OnDblClick:
+        return event->type() == QEvent::MouseButtonDblClick;
+    case OnEnter:
+        return event->type() == QEvent::FocusIn;
+    case OnCellClick:
+    case OnEnterKey:
+        return false; // the grid's signals report them
+    }
+    return false;
 }
 
 // Ctrl+PageDown the next page, Ctrl+PageUp the previous one, round the end;
@@ -242,18 +297,11 @@ TForm1::TForm1(DatabaseSource source, QWidget *parent)
 
     showDeploymentTexts();
 
-    for (const auto &[name, handler] : ClickHandlers) {
-        QWidget *control = findChild<QWidget *>(QLatin1String(name));
-        if (auto *button = qobject_cast<QPushButton *>(control))
-            connect(button, &QPushButton::clicked, this, Handler(this, handler));
-        else
+    for (const auto &[component, event, handler] : EventBindings) {
+        QWidget *control = component(*ui);
+        if (!ConnectSignal(control, event, this, Handler(this, handler)))
             control->installEventFilter(this);
     }
-    connect(ui->DBGrid1, &QAbstractItemView::clicked, this, Handler(this, &TForm1::DBGrid1CellClick));
-    // Beyond the mouse: Enter on a row shows its entry as a click on it does.
-    connect(ui->DBGrid1, &DBGrid::enterPressed, this, Handler(this, &TForm1::DBGrid1CellClick));
-    // Focus-enter and double-click of the keyword edit.
-    ui->searchkeyword->installEventFilter(this);
 
     for (QWidget *takesTab : {static_cast<QWidget *>(ui->DBGrid1), static_cast<QWidget *>(ui->Memo_Info),
                               static_cast<QWidget *>(ui->Memo1)})
@@ -270,14 +318,14 @@ void TForm1::FormCreate()
     try {
         ProductTitle = QStringLiteral("Orvessa");
         setWindowTitle(ProductTitle + u' ' + ui->Edit_SoftVer->text());
-        DeleteWorkingDatabase(WorkingDatabasePath());
+        DeleteWorkingDatabase(workingDatabasePath());
         // Held from before its first byte until close: written, opened and
         // deleted through the one open file.
-        ExtractResourceToFile(source_.resourceName, source_.resourceType, WorkingDatabasePath(), workingFile_);
+        ExtractResourceToFile(source_.resourceName, source_.resourceType, workingDatabasePath(), workingFile_);
         runningCopy_.listen(source_.workingFolder(), this);
         StartupMark("resource written out");
-        ADOConnection1.setConnectionString(WorkingConnectionString(WorkingDatabasePath()).toStdString());
-        ADOConnection1.setOpenFile(WorkingDatabasePath().toStdString(), workingFile_.descriptor());
+        ADOConnection1.setConnectionString(WorkingConnectionString(workingDatabasePath()).toStdString());
+        ADOConnection1.setOpenFile(workingDatabasePath().toStdString(), workingFile_.descriptor());
         openQuery(DesignedQueryText);
         showCountText();
         StartupMark("connection opened, first query");
@@ -303,7 +351,7 @@ void TForm1::FormClose()
 {
     ADOConnection1.close();
     runningCopy_.close();
-    workingFile_.removeFile(WorkingDatabasePath());
+    workingFile_.removeFile(workingDatabasePath());
 }
 
 void TForm1::Button_SearchClick()
@@ -443,7 +491,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 }
 
 // Worked out afresh at each use: nothing holds the path between uses.
-QString TForm1::WorkingDatabasePath() const
+QString TForm1::workingDatabasePath() const
 {
     return ::WorkingDatabasePath(source_.workingFolder());
 }
@@ -534,13 +582,13 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (watched == ui->searchkeyword && event->type() == QEvent::FocusIn)
-        Handler(this, &TForm1::searchkeywordEnter)();
-    else if (watched == ui->searchkeyword && event->type() == QEvent::MouseButtonDblClick)
-        Handler(this, &TForm1::searchkeywordDblClick)();
-    else if (const auto handler = LabelClickHandler(watched);
-             handler && IsClickOn(static_cast<const QWidget *>(watched), event))
-        Handler(this, handler)();
+    for (const auto &[component, bound, handler] : EventBindings) {
+        const QWidget *control = component(*ui);
+        if (watched == control && Raises(bound, control, event)) {
+            Handler(this, handler)();
+            break;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

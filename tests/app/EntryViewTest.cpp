@@ -1,6 +1,7 @@
 // What a row's enciphered content shows as, and which picture paths count.
 
 #include "EntryView.h"
+#include "TextCase.h"
 
 #include "orvessa/crypto/AnsiCodePage.h"
 #include "orvessa/crypto/ContentCipher.h"
@@ -24,11 +25,6 @@ std::string Stored(const char *utf8)
     return orvessa::crypto::EncipherHexText(orvessa::crypto::Utf8ToAnsi(utf8).value(), orvessa::settings::ContentKey);
 }
 
-struct TextCase {
-    const char *plain;
-    const char *shown;
-};
-
 TEST(EntryText, removesLowerCaseBrOnly_joiningItsSides)
 {
     const TextCase cases[] = {
@@ -40,7 +36,7 @@ TEST(EntryText, removesLowerCaseBrOnly_joiningItsSides)
         {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(EntryText(Stored(c.plain)), QString::fromUtf8(c.shown)) << c.plain;
+        EXPECT_EQ(EntryText(Stored(c.given)), QString::fromUtf8(c.expected)) << c.given;
 }
 
 TEST(EntryText, readsTheCodePageOfTheEditions)

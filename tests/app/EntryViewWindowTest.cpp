@@ -8,7 +8,7 @@
 #include "WindowHarness.h"
 
 #include <QClipboard>
-#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -39,9 +39,6 @@ QString Shown(QString plain)
     return plain.remove(QStringLiteral("<br>"));
 }
 
-// Rows of the small fixture and the pictures written for them.
-enum SmallRow { HeGu, ZuSanLi, NeiGuan, BaiHui, GuanYuan, YinTang };
-
 const QString ClipboardBefore = QStringLiteral("已在剪切板上的文字");
 
 // How long an event waits in the queue and is handled, from being posted to
@@ -71,22 +68,12 @@ class EntryViewWindowTest : public QObject {
     static QPlainTextEdit *memo(StartedWindow &window) { return window.child<QPlainTextEdit>("Memo_Info"); }
     static PicturePane *pane(StartedWindow &window) { return window.child<PicturePane>("WebBrowser1"); }
 
-    // A left click on the cell, scrolled into view first as a user would.
-    static void clickCell(StartedWindow &window, int row, int column)
-    {
-        DBGrid *grid = window.grid();
-        const QModelIndex index = grid->model()->index(row, column);
-        grid->scrollTo(index);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
-    }
-
 private slots:
     void initTestCase()
     {
         // Pictures lie in images/ beside the executable, as they do beside the program.
-        images_ = QCoreApplication::applicationDirPath() + QStringLiteral("/images");
-        QDir(images_).removeRecursively();
-        QVERIFY(QDir().mkpath(images_));
+        images_ = FreshPictureFolder();
+        QVERIFY(!images_.isEmpty());
         WritePicture(image("LI4.jpg"), {300, 200}, Qt::red);
         WritePicture(image("ST36.jpg"), {200, 300}, Qt::green);
         WritePicture(image("PC6.jpg"), {940, 578}, Qt::blue);
@@ -104,7 +91,7 @@ private slots:
         QVERIFY(window.showActive());
         for (int column : {1, 3, 4}) {
             for (SmallRow row : {HeGu, ZuSanLi}) {
-                clickCell(window, row, column);
+                window.clickCell(row, column);
                 QCOMPARE(window.currentRow(), int(row));
                 QCOMPARE(memo(window)->toPlainText(), Shown(contents_[row]));
                 QCOMPARE(pane(window)->location(), image(row == HeGu ? "LI4.jpg" : "ST36.jpg"));
@@ -123,7 +110,7 @@ private slots:
         QCOMPARE(window.panel(0), QStringLiteral("共375条信息"));
         constexpr int ShaoHai = 99;
         QCOMPARE(window.grid()->model()->index(ShaoHai, 1).data().toString(), QStringLiteral("3TH iǎhoàhS 海少"));
-        clickCell(window, ShaoHai, 1);
+        window.clickCell(ShaoHai);
         QVERIFY2(
             memo(window)->toPlainText().startsWith(QStringLiteral("【穴名】少海（HT3）\n【经属】手少阴心经；合穴")),
             qPrintable(memo(window)->toPlainText().left(80)));
@@ -133,7 +120,7 @@ private slots:
     {
         StartedWindow window(QStringLiteral("small"));
         QVERIFY(window.showActive());
-        clickCell(window, HeGu, 1);
+        window.clickCell(HeGu);
         DBGrid *grid = window.grid();
         QHeaderView *titles = grid->horizontalHeader();
         QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
@@ -149,9 +136,9 @@ private slots:
     {
         StartedWindow window(QStringLiteral("small"));
         QVERIFY(window.showActive());
-        clickCell(window, GuanYuan, 1);
+        window.clickCell(GuanYuan);
         QVERIFY(pane(window)->isAnimated());
-        clickCell(window, YinTang, 1); // missing.gif: no such file
+        window.clickCell(YinTang); // missing.gif: no such file
         QCOMPARE(memo(window)->toPlainText(), Shown(contents_[YinTang]));
         QCOMPARE(pane(window)->location(), image("CV4.gif"));
         QVERIFY(pane(window)->isAnimated());
@@ -161,11 +148,11 @@ private slots:
     {
         StartedWindow window(QStringLiteral("small"));
         QVERIFY(window.showActive());
-        clickCell(window, BaiHui, 1); // the path is images/ itself, a folder
+        window.clickCell(BaiHui); // the path is images/ itself, a folder
         QCOMPARE(memo(window)->toPlainText(), Shown(contents_[BaiHui]));
         QVERIFY(pane(window)->location().isEmpty());
-        clickCell(window, NeiGuan, 1);
-        clickCell(window, BaiHui, 4);
+        window.clickCell(NeiGuan);
+        window.clickCell(BaiHui, 4);
         QCOMPARE(pane(window)->location(), image("PC6.jpg"));
     }
 
@@ -185,7 +172,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         StartedWindow window(QStringLiteral("small"));
         QVERIFY(window.showActive());
-        clickCell(window, HeGu, 1);
+        window.clickCell(HeGu);
         const QString huge = image("missing.gif");
         WriteFile(huge, bytes);
         const auto removeHuge = qScopeGuard([&] { QFile::remove(huge); });
@@ -195,13 +182,13 @@ private slots:
         QVERIFY(peak.open(QIODevice::WriteOnly) && peak.write("5") == 1); // the peak starts again from here
         peak.close();
 
-        const qint64 first = HandlingMs([&] { clickCell(window, YinTang, 1); });
+        const qint64 first = HandlingMs([&] { window.clickCell(YinTang); });
         qInfo("%lld ms for the first click on the picture", first);
         QCOMPARE(pane(window)->location(), image("LI4.jpg"));
         QVERIFY(!pane(window)->isAnimated());
         QTest::qWait(300);
         for (int round = 0; round < 3; ++round) {
-            const qint64 click = HandlingMs([&] { clickCell(window, round % 2 ? YinTang : ZuSanLi, 1); });
+            const qint64 click = HandlingMs([&] { window.clickCell(round % 2 ? YinTang : ZuSanLi); });
             QVERIFY2(click < 100, qPrintable(QString::number(click) + " ms for a click"));
             QTest::qWait(100);
             const qint64 key = HandlingMs([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); });
@@ -212,7 +199,7 @@ private slots:
         QVERIFY2(grownKb < 100 * 1024, qPrintable(QString::number(grownKb) + " kB more than ordinary"));
         if (FreedMemoryKeptAside)
             return;
-        clickCell(window, ZuSanLi, 1);
+        window.clickCell(ZuSanLi);
         const qint64 leftKb = ProcessMemoryKb("VmRSS:") - ordinaryKb;
         QVERIFY2(leftKb < 20 * 1024, qPrintable(QString::number(leftKb) + " kB left after leaving the entry"));
     }
@@ -225,19 +212,19 @@ private slots:
             QSKIP("freed memory is kept aside by AddressSanitizer");
         StartedWindow window(QStringLiteral("small"));
         QVERIFY(window.showActive());
-        clickCell(window, HeGu, 1);
+        window.clickCell(HeGu);
         const QString large = image("missing.gif");
         WriteFile(large, OnePixelFramesGif({90, 90}, 1000, 5)); // 32 MB decoded
         const auto removeLarge = qScopeGuard([&] { QFile::remove(large); });
         QTest::qWait(100);
         const qint64 ordinaryKb = ProcessMemoryKb("VmRSS:");
 
-        clickCell(window, YinTang, 1);
+        window.clickCell(YinTang);
         QCOMPARE(pane(window)->location(), large);
         QVERIFY(pane(window)->isAnimated());
         const qint64 heldKb = ProcessMemoryKb("VmRSS:") - ordinaryKb;
         QVERIFY2(heldKb > 16 * 1024, qPrintable(QString::number(heldKb) + " kB held while it is shown"));
-        clickCell(window, ZuSanLi, 1);
+        window.clickCell(ZuSanLi);
         QCOMPARE(pane(window)->location(), image("ST36.jpg"));
         const qint64 leftKb = ProcessMemoryKb("VmRSS:") - ordinaryKb;
         QVERIFY2(leftKb < 8 * 1024, qPrintable(QString::number(leftKb) + " kB left after leaving the entry"));
@@ -247,7 +234,7 @@ private slots:
     {
         StartedWindow window(QStringLiteral("small"));
         QVERIFY(window.showActive());
-        clickCell(window, NeiGuan, 1);
+        window.clickCell(NeiGuan);
         const QString text = memo(window)->toPlainText();
         QVERIFY(!text.contains("<br>"));
         QCOMPARE(text.count("<BR>"), 1);
@@ -261,7 +248,7 @@ private slots:
         QVERIFY(window.showActive());
         for (int row : {0, 2, 3}) { // not hexadecimal, empty, blanks between the pairs
             memo(window)->setPlainText(QStringLiteral("之前的文字"));
-            clickCell(window, row, 1);
+            window.clickCell(row);
             QCOMPARE(memo(window)->toPlainText(), QString());
             window.form().findChild<QPushButton *>("Button_Copy")->click();
             QCOMPARE(window.log.texts().last(), QStringLiteral("请选择一条信息再复制！"));
@@ -289,7 +276,7 @@ private slots:
         pane(window)->installEventFilter(&watch);
 
         QGuiApplication::setOverrideCursor(Qt::CrossCursor);
-        clickCell(window, HeGu, 1);
+        window.clickCell(HeGu);
         QCOMPARE(QApplication::focusWidget(), pane(window));
         QCOMPARE(cursorAtFocus, Qt::WaitCursor);
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
@@ -305,7 +292,7 @@ private slots:
     {
         StartedWindow window(QStringLiteral("small"));
         QVERIFY(window.showActive());
-        clickCell(window, HeGu, 1);
+        window.clickCell(HeGu);
         window.grid()->setFocus();
         QTest::keyClick(window.grid(), Qt::Key_Down);
         QCOMPARE(window.currentRow(), int(ZuSanLi));
@@ -317,7 +304,7 @@ private slots:
     {
         StartedWindow window(QStringLiteral("small"));
         QVERIFY(window.showActive());
-        clickCell(window, HeGu, 1);
+        window.clickCell(HeGu);
         QPlainTextEdit *text = memo(window);
         text->setFocus();
         text->moveCursor(QTextCursor::End);

@@ -2,6 +2,7 @@
 // each search mode.
 
 #include "KeywordSearch.h"
+#include "TextCase.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,9 @@ using namespace orvessa::app;
 
 namespace {
 
-struct CleaningCase {
-    const char *typed;
-    const char *pattern;
-};
-
 TEST(SearchPattern, removesOnlyXueStarAndAsciiBlank)
 {
-    const CleaningCase cases[] = {
+    const TextCase cases[] = {
         {"合谷", "%合谷%"},
         {"合谷穴", "%合谷%"},
         {"穴*穴", "%%"},
@@ -30,7 +26,7 @@ TEST(SearchPattern, removesOnlyXueStarAndAsciiBlank)
         {"?", "%?%"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(SearchPattern(QString::fromUtf8(c.typed)), QString::fromUtf8(c.pattern)) << c.typed;
+        EXPECT_EQ(SearchPattern(QString::fromUtf8(c.given)), QString::fromUtf8(c.expected)) << c.given;
 }
 
 TEST(SearchPattern, longKeywordIsKeptWhole)

@@ -81,17 +81,11 @@ class LinksWindowTest : public QObject {
             QTest::mouseClick(control, Qt::LeftButton);
     }
 
-    static void showWindow(StartedWindow &window)
-    {
-        window.form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
-    }
-
 private slots:
     void eachLink_opensItsPage_withJoinerTagAndVersion()
     {
         StartedWindow window(QStringLiteral("small"));
-        showWindow(window);
+        QVERIFY(window.showExposed());
         Browser browser;
         for (const Link &link : Links) {
             browser.opened.clear();
@@ -106,7 +100,7 @@ private slots:
     void emptyVersion_endsInTheTag()
     {
         StartedWindow window(QStringLiteral("small"));
-        showWindow(window);
+        QVERIFY(window.showExposed());
         Browser browser;
         window.child<QLineEdit>("Edit_SoftVer")->clear();
         click(window, Links[0]);
@@ -118,7 +112,7 @@ private slots:
     void editedVersion_arrivesUnchanged_titleKeepsTheStartUpVersion()
     {
         StartedWindow window(QStringLiteral("small"));
-        showWindow(window);
+        QVERIFY(window.showExposed());
         Browser browser;
         auto *version = window.child<QLineEdit>("Edit_SoftVer");
         window.child<QTabWidget>("PageControl1")->setCurrentIndex(2);
@@ -143,7 +137,7 @@ private slots:
     void twoClicks_openTwice()
     {
         StartedWindow window(QStringLiteral("small"));
-        showWindow(window);
+        QVERIFY(window.showExposed());
         Browser browser;
         click(window, Links[1]);
         click(window, Links[1]);
@@ -157,7 +151,7 @@ private slots:
     void labelPressedButReleasedElsewhere_opensNothing()
     {
         StartedWindow window(QStringLiteral("small"));
-        showWindow(window);
+        QVERIFY(window.showExposed());
         Browser browser;
         auto *partner = window.child<QLabel>("Label15");
         QTest::mousePress(partner, Qt::LeftButton);
@@ -198,7 +192,7 @@ private slots:
     void aboutMemo_staysEmpty()
     {
         StartedWindow window(QStringLiteral("small"));
-        showWindow(window);
+        QVERIFY(window.showExposed());
         Browser browser;
         auto *memo = window.child<QPlainTextEdit>("Memo1");
         QCOMPARE(memo->toPlainText(), QString());

@@ -15,15 +15,7 @@ using namespace orvessa::app;
 
 namespace {
 
-enum SmallRow { HeGu, ZuSanLi, NeiGuan, BaiHui, GuanYuan, YinTang, SmallRows };
 constexpr int TitleColumn = 1;
-
-// An editor posts its edit on Enter once the key's handling is over.
-void Press(int key, Qt::KeyboardModifiers modifiers = {})
-{
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
-    QCoreApplication::processEvents();
-}
 
 // Keys as a person types them, to whatever has the focus at each.
 void Type(const QString &keys)
@@ -40,12 +32,6 @@ QString Title(StartedWindow &window, int row)
 QString Number(StartedWindow &window, int row)
 {
     return window.grid()->model()->index(row, 0).data().toString();
-}
-
-QString FocusName()
-{
-    const QWidget *focus = QApplication::focusWidget();
-    return focus ? focus->objectName() : QString();
 }
 
 // The list focused on `row`, in a shown, active window.
@@ -110,7 +96,7 @@ private slots:
         QVERIFY(window.showActive());
         window.grid()->setFocus();
         Type(typed);
-        Press(Qt::Key_Return);
+        PressKey(Qt::Key_Return);
         QCOMPARE(Title(window, 0), typed);
         QCOMPARE(Number(window, 0), afterSearch ? QStringLiteral("3") : QStringLiteral("1"));
         window.child<QPushButton>("Button_Refresh")->click();
@@ -149,7 +135,7 @@ private slots:
         QFETCH(int, to);
         StartedWindow window(QStringLiteral("small"));
         FocusList(window, from);
-        Press(key, Qt::KeyboardModifiers(modifiers));
+        PressKey(key, Qt::KeyboardModifiers(modifiers));
         QCOMPARE(window.grid()->currentIndex().row(), to);
         QCOMPARE(window.grid()->currentIndex().column(), TitleColumn);
         QCOMPARE(window.currentRow(), to);
@@ -165,9 +151,7 @@ private slots:
         {
             StartedWindow window(QStringLiteral("small"));
             QVERIFY(window.showActive());
-            DBGrid *grid = window.grid();
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                              grid->visualRect(grid->model()->index(NeiGuan, TitleColumn)).center());
+            window.clickCell(NeiGuan, TitleColumn);
             clicked = window.child<QPlainTextEdit>("Memo_Info")->toPlainText();
         }
         StartedWindow window(QStringLiteral("small"));
@@ -178,8 +162,8 @@ private slots:
         keyword->setText(QStringLiteral("关"));
         QVERIFY(window.child<QPushButton>("Button_Search")->isDefault());
         FocusList(window, ZuSanLi);
-        Press(Qt::Key_Down);
-        Press(Qt::Key_Enter, Qt::KeypadModifier);
+        PressKey(Qt::Key_Down);
+        PressKey(Qt::Key_Enter, Qt::KeypadModifier);
         QVERIFY(!clicked.isEmpty());
         QCOMPARE(window.child<QPlainTextEdit>("Memo_Info")->toPlainText(), clicked);
         QCOMPARE(FocusName(), QStringLiteral("WebBrowser1"));
@@ -207,7 +191,7 @@ private slots:
         QVERIFY(editor && window.grid()->isAncestorOf(editor));
         QCOMPARE(editor->accessibleName(), QStringLiteral("编辑标题"));
         QVERIFY(!editor->accessibleDescription().isEmpty());
-        Press(key);
+        PressKey(key);
         QCOMPARE(Title(window, NeiGuan), title);
         QCOMPARE(QString::fromStdString(window.form().ADOQuery1.value(NeiGuan, TitleColumn).value_or("")), title);
         QVERIFY(window.child<QPlainTextEdit>("Memo_Info")->toPlainText().isEmpty());
@@ -234,13 +218,13 @@ private slots:
         QFETCH(QString, leaveBy);
         StartedWindow window(QStringLiteral("small"));
         FocusList(window, YinTang);
-        Press(addKey);
+        PressKey(addKey);
         QCOMPARE(window.grid()->model()->rowCount(), SmallRows + 1);
         QCOMPARE(window.grid()->currentIndex(), window.grid()->model()->index(SmallRows, TitleColumn));
-        Press(addKey); // one empty row at a time
+        PressKey(addKey); // one empty row at a time
         QCOMPARE(window.grid()->model()->rowCount(), SmallRows + 1);
         if (leaveBy == QStringLiteral("Up") || leaveBy == QStringLiteral("Escape")) {
-            Press(leaveBy == QStringLiteral("Up") ? Qt::Key_Up : Qt::Key_Escape);
+            PressKey(leaveBy == QStringLiteral("Up") ? Qt::Key_Up : Qt::Key_Escape);
             QCOMPARE(window.currentRow(), int(YinTang));
         } else if (leaveBy == QStringLiteral("another control")) {
             window.child<QLineEdit>("searchkeyword")->setFocus(Qt::TabFocusReason);
@@ -258,13 +242,13 @@ private slots:
         {
             StartedWindow window(QStringLiteral("small"));
             FocusList(window, YinTang);
-            Press(Qt::Key_Insert);
+            PressKey(Qt::Key_Insert);
             Type(QStringLiteral("x"));
             auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
             QVERIFY(editor);
             editor->setText(QStringLiteral("新穴 Xīnxué"));
-            Press(Qt::Key_Return);
-            Press(Qt::Key_Up);
+            PressKey(Qt::Key_Return);
+            PressKey(Qt::Key_Up);
             QCOMPARE(window.grid()->model()->rowCount(), SmallRows + 1);
             window.child<QPushButton>("Button_Refresh")->click();
             QCOMPARE(window.grid()->model()->rowCount(), SmallRows + 1);
@@ -294,7 +278,7 @@ private slots:
             StartedWindow window(QStringLiteral("small"));
             window.log.answer = confirmed;
             FocusList(window, NeiGuan);
-            Press(Qt::Key_Delete, Qt::ControlModifier);
+            PressKey(Qt::Key_Delete, Qt::ControlModifier);
             QCOMPARE(window.log.texts(), QStringList{QStringLiteral("删除这条记录吗？")});
             QCOMPARE(window.log.messages.front().kind, MessageKind::Question);
             const int rows = confirmed ? SmallRows - 1 : SmallRows;
@@ -332,7 +316,7 @@ private slots:
         QWidget *reached[2] = {};
         for (const int key : {int(Qt::Key_Tab), int(Qt::Key_Backtab)}) {
             edit->setFocus();
-            Press(key, key == Qt::Key_Tab ? Qt::NoModifier : Qt::ShiftModifier);
+            PressKey(key, key == Qt::Key_Tab ? Qt::NoModifier : Qt::ShiftModifier);
             reached[key == Qt::Key_Tab ? 0 : 1] = QApplication::focusWidget();
         }
         QVERIFY(reached[0] != edit && reached[1] != edit && reached[0] != reached[1]);

@@ -68,8 +68,7 @@ private slots:
         StartedWindow window;
         SetMessageSink({});
         if (windowUp) {
-            window.form().show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
+            QVERIFY(window.showExposed());
         }
         auto *refresh = window.child<QPushButton>("Button_Refresh");
         QSignalSpy refreshClicks(refresh, &QPushButton::clicked);
@@ -125,8 +124,7 @@ private slots:
     void maximise_leavesTheWindowAsItWas()
     {
         StartedWindow window;
-        window.form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
+        QVERIFY(window.showExposed());
         const QRect before = window.form().geometry();
         window.form().windowHandle()->setWindowStates(Qt::WindowMaximized);
         QTest::qWait(50);

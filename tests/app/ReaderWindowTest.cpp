@@ -8,7 +8,6 @@
 #include "WindowHarness.h"
 
 #include <QAccessible>
-#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,9 +20,6 @@
 using namespace orvessa::app;
 
 namespace {
-
-// Rows of the small fixture.
-enum SmallRow { HeGu, ZuSanLi, NeiGuan, BaiHui, GuanYuan, YinTang };
 
 // What opening an entry leaves behind.
 struct Shown {
@@ -49,14 +45,8 @@ QAccessibleInterface *TitleCell(StartedWindow &window, int row)
 Shown ShownIn(StartedWindow &window)
 {
     const auto *pane = window.child<PicturePane>("WebBrowser1");
-    const QWidget *focus = QApplication::focusWidget();
     return {window.child<QPlainTextEdit>("Memo_Info")->toPlainText(), pane->location(), pane->accessibleDescription(),
-            window.currentRow(), focus ? focus->objectName() : QString()};
-}
-
-void PressKey(int key, Qt::KeyboardModifiers modifiers = {})
-{
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+            window.currentRow(), FocusName()};
 }
 
 // The list moves between its cells on Tab; every other control lets it go.
@@ -73,9 +63,8 @@ class ReaderWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString images = QCoreApplication::applicationDirPath() + QStringLiteral("/images");
-        QDir(images).removeRecursively();
-        QVERIFY(QDir().mkpath(images));
+        const QString images = FreshPictureFolder();
+        QVERIFY(!images.isEmpty());
         WritePicture(images + QStringLiteral("/LI4.jpg"), {300, 200}, Qt::red);
         WritePicture(images + QStringLiteral("/PC6.jpg"), {200, 300}, Qt::blue);
     }
@@ -143,9 +132,7 @@ private slots:
         }
         StartedWindow window(QStringLiteral("small"));
         QVERIFY(window.showActive());
-        DBGrid *grid = window.grid();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(grid->model()->index(row, 1)).center());
+        window.clickCell(row);
         QCOMPARE(pressed, ShownIn(window));
         QCOMPARE(pressed.focus, QStringLiteral("WebBrowser1"));
         QVERIFY(!pressed.text.isEmpty());

@@ -13,7 +13,6 @@
 
 #include <QComboBox>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -89,13 +88,11 @@ private slots:
     void initTestCase()
     {
         // The small fixture's first entry, 合谷, with the edition's own picture and its twice-size one.
-        const QString images = QCoreApplication::applicationDirPath() + QStringLiteral("/images");
-        QVERIFY(QDir().mkpath(images));
-        for (const char *name : {"LI4.jpg", "LI4@2x.jpg"}) {
-            const QString target = images + u'/' + QLatin1String(name);
-            QFile::remove(target);
-            QVERIFY(QFile::copy(QStringLiteral(ORVESSA_SHIPPED_IMAGES "/") + QLatin1String(name), target));
-        }
+        const QString images = FreshPictureFolder();
+        QVERIFY(!images.isEmpty());
+        for (const char *name : {"LI4.jpg", "LI4@2x.jpg"})
+            QVERIFY(QFile::copy(QStringLiteral(ORVESSA_SHIPPED_IMAGES "/") + QLatin1String(name),
+                                images + u'/' + QLatin1String(name)));
     }
 
     void window_scalesAsOne_everyComponentAtItsPlaceTimesTheScale()
@@ -103,8 +100,7 @@ private slots:
         const qreal scale = Scale();
         StartedWindow window(QStringLiteral("small"));
         TForm1 &form = window.form();
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(window.showExposed());
         QCOMPARE(form.devicePixelRatioF(), scale);
         QCOMPARE(form.grab().size(), Scaled(TForm1::ClientSize, scale));
         for (const Component &component : Components) {
@@ -123,8 +119,7 @@ private slots:
     void texts_fitTheirComponents_asAt100Percent()
     {
         StartedWindow window(QStringLiteral("small"));
-        window.form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
+        QVERIFY(window.showExposed());
         QImage atOneHundred(1, 1, QImage::Format_RGB32);
         const QList<Caption> captions = CaptionsOf(window);
         QVERIFY(captions.size() > 20);
@@ -204,10 +199,8 @@ private slots:
         if (percent != 100 && percent != 200)
             QSKIP("screenshots are kept at 100 % and 200 % only");
         StartedWindow window(QStringLiteral("small"));
-        window.form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
-        DBGrid *grid = window.grid();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+        QVERIFY(window.showExposed());
+        window.clickCell(HeGu);
         const QImage shot = window.form().grab().toImage();
         QCOMPARE(shot.size(), Scaled(TForm1::ClientSize, Scale()));
         const QString path = QStringLiteral(ORVESSA_SCREENSHOT_DIR "/orvessa-window-%1.png").arg(percent);

@@ -4,7 +4,6 @@
 
 #include "WindowHarness.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTabWidget>
 
@@ -17,17 +16,15 @@ private slots:
     void initTestCase()
     {
         // The small fixture's first entry, 合谷, with the edition's own picture.
-        const QString images = QCoreApplication::applicationDirPath() + QStringLiteral("/images");
-        QVERIFY(QDir().mkpath(images));
-        QFile::remove(images + QStringLiteral("/LI4.jpg"));
+        const QString images = FreshPictureFolder();
+        QVERIFY(!images.isEmpty());
         QVERIFY(QFile::copy(QStringLiteral(ORVESSA_SHIPPED_IMAGES "/LI4.jpg"), images + QStringLiteral("/LI4.jpg")));
     }
 
     void screenshot_atStart_isWrittenToTheBuildFolder()
     {
         StartedWindow window;
-        window.form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
+        QVERIFY(window.showExposed());
         const QImage shot = window.form().grab().toImage();
         QCOMPARE(shot.size(), QSize(665, 656));
         QVERIFY(shot.save(QStringLiteral(ORVESSA_SCREENSHOT_DIR "/orvessa-window.png")));
@@ -36,10 +33,8 @@ private slots:
     void screenshots_ofTheThreePages_areWrittenToTheBuildFolder()
     {
         StartedWindow window(QStringLiteral("small"));
-        window.form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
-        DBGrid *grid = window.grid();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+        QVERIFY(window.showExposed());
+        window.clickCell(HeGu);
 
         auto *pages = window.child<QTabWidget>("PageControl1");
         for (int page = 0; page < pages->count(); ++page) {

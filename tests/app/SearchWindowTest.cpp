@@ -27,15 +27,6 @@ QString Status(const QString &typed, qsizetype found)
            + QStringLiteral("条");
 }
 
-QStringList ListedTitles(StartedWindow &window)
-{
-    const QAbstractItemModel *model = window.grid()->model();
-    QStringList titles;
-    for (int row = 0; row < model->rowCount(); ++row)
-        titles.append(model->index(row, 1).data().toString());
-    return titles;
-}
-
 void VerifyListLayout(StartedWindow &window)
 {
     DBGrid *grid = window.grid();
@@ -52,13 +43,6 @@ class SearchWindowTest : public QObject {
 
     static QLineEdit *keyword(StartedWindow &window) { return window.child<QLineEdit>("searchkeyword"); }
     static QPushButton *searchButton(StartedWindow &window) { return window.child<QPushButton>("Button_Search"); }
-
-    static void search(StartedWindow &window, const QString &mode, const QString &typed)
-    {
-        window.child<QComboBox>("ComboBox1")->setCurrentText(mode);
-        keyword(window)->setText(typed);
-        searchButton(window)->click();
-    }
 
 public slots:
     // The link buttons' addresses go nowhere.
@@ -107,14 +91,14 @@ private slots:
         QFETCH(QStringList, found);
         StartedWindow window(QStringLiteral("small"));
 
-        search(window, mode, typed);
+        window.search(mode, typed);
 
         if (found.isEmpty()) {
             QCOMPARE(window.log.texts(), QStringList{NotFound});
-            QCOMPARE(ListedTitles(window), AllTitles); // the table is still whole
+            QCOMPARE(window.listedTitles(), AllTitles); // the table is still whole
         } else {
             QCOMPARE(window.log.texts(), QStringList());
-            QCOMPARE(ListedTitles(window), found);
+            QCOMPARE(window.listedTitles(), found);
         }
         QCOMPARE(window.panel(0), Status(typed, found.size()));
         QCOMPARE(window.currentRow(), 0);
@@ -125,34 +109,32 @@ private slots:
     void search_emptyKeyword_asksForOne_changesNothing()
     {
         StartedWindow window(QStringLiteral("small"));
-        search(window, QStringLiteral("精确"), QStringLiteral("关"));
-        search(window, QStringLiteral("模糊"), QString());
+        window.search(QStringLiteral("精确"), QStringLiteral("关"));
+        window.search(QStringLiteral("模糊"), QString());
         QCOMPARE(window.log.texts(), QStringList{QStringLiteral("请输入搜索关键词！")});
-        QCOMPARE(ListedTitles(window), (QStringList{"内关 Nèiguān", "关元 Guānyuán"}));
+        QCOMPARE(window.listedTitles(), (QStringList{"内关 Nèiguān", "关元 Guānyuán"}));
         QCOMPARE(window.panel(0), Status(QStringLiteral("关"), 2));
     }
 
     void search_withoutData_showsTheDataLayersError_andGoesOn()
     {
         QTemporaryDir temporary;
-        const QString notAFolder = temporary.filePath(QStringLiteral("file"));
-        QFile(notAFolder).open(QIODevice::WriteOnly);
-        StartedWindow window(QStringLiteral("small"), notAFolder);
+        StartedWindow window(QStringLiteral("small"), FileWhereAFolderShouldBe(temporary));
         QCOMPARE(window.log.texts(), QStringList{StartUpFailure});
 
-        search(window, QStringLiteral("精确"), QStringLiteral("关"));
+        window.search(QStringLiteral("精确"), QStringLiteral("关"));
         QCOMPARE(window.log.messages.size(), 2);
         QCOMPARE(window.log.messages.last().kind, MessageKind::Error);
         QVERIFY(!window.log.messages.last().text.isEmpty());
         QCOMPARE(window.panel(0), QString());
-        search(window, QStringLiteral("精确"), QString());
+        window.search(QStringLiteral("精确"), QString());
         QCOMPARE(window.log.texts().last(), QStringLiteral("请输入搜索关键词！"));
     }
 
     void search_thenRefresh_bringsTheCountBack()
     {
         StartedWindow window(QStringLiteral("small"));
-        search(window, QStringLiteral("精确"), QStringLiteral("头痛"));
+        window.search(QStringLiteral("精确"), QStringLiteral("头痛"));
         QCOMPARE(window.panel(0), Status(QStringLiteral("头痛"), 0));
         window.child<QPushButton>("Button_Refresh")->click();
         QCOMPARE(window.panel(0), CountText(6));
@@ -164,7 +146,7 @@ private slots:
         StartedWindow window(QStringLiteral("small"));
         auto *memo = window.child<QPlainTextEdit>("Memo_Info");
         memo->setPlainText(QStringLiteral("正在看的条目"));
-        search(window, QStringLiteral("模糊"), QStringLiteral("胃痛"));
+        window.search(QStringLiteral("模糊"), QStringLiteral("胃痛"));
         QCOMPARE(memo->toPlainText(), QStringLiteral("正在看的条目"));
     }
 
@@ -235,14 +217,13 @@ private slots:
     void doubleClick_emptiesTheKeywordOnly()
     {
         StartedWindow window(QStringLiteral("small"));
-        window.form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
-        search(window, QStringLiteral("精确"), QStringLiteral("关"));
+        QVERIFY(window.showExposed());
+        window.search(QStringLiteral("精确"), QStringLiteral("关"));
         window.form().ADOQuery1.moveBy(1);
 
         QTest::mouseDClick(keyword(window), Qt::LeftButton);
         QCOMPARE(keyword(window)->text(), QString());
-        QCOMPARE(ListedTitles(window), (QStringList{"内关 Nèiguān", "关元 Guānyuán"}));
+        QCOMPARE(window.listedTitles(), (QStringList{"内关 Nèiguān", "关元 Guānyuán"}));
         QCOMPARE(window.currentRow(), 1);
         QCOMPARE(window.panel(0), Status(QStringLiteral("关"), 2));
         QCOMPARE(window.log.texts(), QStringList());

@@ -10,10 +10,8 @@
 #include "orvessa/edition/EditionSource.h"
 
 #include <QClipboard>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
@@ -45,82 +43,40 @@ std::optional<std::string> SourceContent(const QString &title)
 class ShippedEditionTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir folder_;
-    std::unique_ptr<MessageLog> log_;
-
-    template <class T>
-    static T *child(const char *name)
-    {
-        return Form1->findChild<T *>(QString::fromLatin1(name));
-    }
-    static QString panel0() { return child<StatusBar>("StatusBar1")->panelText(0); }
-
-    static void search(const QString &mode, const QString &typed)
-    {
-        child<QComboBox>("ComboBox1")->setCurrentText(mode);
-        child<QLineEdit>("searchkeyword")->setText(typed);
-        child<QPushButton>("Button_Search")->click();
-    }
-
-    static QStringList listedTitles()
-    {
-        const QAbstractItemModel *model = child<DBGrid>("DBGrid1")->model();
-        QStringList titles;
-        for (int row = 0; row < model->rowCount(); ++row)
-            titles.append(model->index(row, 1).data().toString());
-        return titles;
-    }
+    std::unique_ptr<StartedWindow> window_;
 
     // False when the list does not hold the title.
-    static bool clickTitle(const QString &title)
+    bool clickTitle(const QString &title) const
     {
-        DBGrid *grid = child<DBGrid>("DBGrid1");
         const int row = rowOfTitle(title);
         if (row < 0)
             return false;
-        const QModelIndex index = grid->model()->index(row, 1);
-        grid->scrollTo(index);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+        window_->clickCell(row);
         return true;
     }
 
-    static int rowOfTitle(const QString &title)
-    {
-        const QAbstractItemModel *model = child<DBGrid>("DBGrid1")->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            if (model->index(row, 1).data().toString() == title)
-                return row;
-        return -1;
-    }
+    int rowOfTitle(const QString &title) const { return int(window_->listedTitles().indexOf(title)); }
 
 private slots:
     void initTestCase()
     {
         // The entries' pictures lie in images/ beside the executable.
-        const QString images = QCoreApplication::applicationDirPath() + QStringLiteral("/images");
-        QDir(images).removeRecursively();
-        QVERIFY(QDir().mkpath(images));
+        const QString images = FreshPictureFolder();
+        QVERIFY(!images.isEmpty());
         for (const QString &name : QDir(ShippedImages).entryList(QDir::Files))
             QVERIFY(QFile::copy(ShippedImages + QLatin1Char('/') + name, images + QLatin1Char('/') + name));
 
-        log_ = std::make_unique<MessageLog>();
-        CreateForm1({.workingFolder = [this] { return folder_.path(); }});
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        window_ = std::make_unique<StartedWindow>(EmbeddedEdition());
+        QVERIFY(window_->showExposed());
     }
 
-    void cleanupTestCase()
-    {
-        delete Form1;
-        Form1 = nullptr;
-        log_.reset();
-    }
+    void cleanupTestCase() { window_.reset(); }
 
     void startup_listsEveryEntryOfTheEdition()
     {
-        QVERIFY(log_->texts().isEmpty());
-        QCOMPARE(panel0(), QStringLiteral("共375条信息"));
-        const QAbstractItemModel *model = child<DBGrid>("DBGrid1")->model();
+        QVERIFY(window_->log.texts().isEmpty());
+        QCOMPARE(window_->panel(0), QStringLiteral("共375条信息"));
+        const QAbstractItemModel *model = window_->grid()->model();
         QCOMPARE(model->rowCount(), 375);
         QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("中府 Zhōngfǔ LU1"));
         QCOMPARE(model->index(374, 1).data().toString(), QStringLiteral("八风 Bāfēng EX-LE10"));
@@ -128,10 +84,10 @@ private slots:
 
     void search_byName_findsThePoint()
     {
-        search(QStringLiteral("精确"), QStringLiteral("合谷"));
-        QCOMPARE(panel0(), QStringLiteral("关于合谷的信息,共搜索到1条"));
+        window_->search(QStringLiteral("精确"), QStringLiteral("合谷"));
+        QCOMPARE(window_->panel(0), QStringLiteral("关于合谷的信息,共搜索到1条"));
         QCOMPARE(rowOfTitle(QStringLiteral("合谷 Hégǔ LI4")), 0);
-        search(QStringLiteral("精确"), QStringLiteral("hegu"));
+        window_->search(QStringLiteral("精确"), QStringLiteral("hegu"));
         QCOMPARE(rowOfTitle(QStringLiteral("合谷 Hégǔ LI4")), 0);
     }
 
@@ -167,10 +123,10 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QString, typed);
         QFETCH(QStringList, found);
-        log_->messages.clear();
-        search(mode, typed);
-        QVERIFY(log_->texts().isEmpty());
-        QCOMPARE(listedTitles(), found);
+        window_->log.messages.clear();
+        window_->search(mode, typed);
+        QVERIFY(window_->log.texts().isEmpty());
+        QCOMPARE(window_->listedTitles(), found);
     }
 
     // The codes of the other numbering systems and the points' other names,
@@ -213,16 +169,17 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, title);
-        log_->messages.clear();
-        search(QStringLiteral("模糊"), typed);
-        QVERIFY(log_->texts().isEmpty());
-        QVERIFY2(listedTitles().contains(title), qPrintable(listedTitles().join(u',')));
+        window_->log.messages.clear();
+        window_->search(QStringLiteral("模糊"), typed);
+        QVERIFY(window_->log.texts().isEmpty());
+        QVERIFY2(window_->listedTitles().contains(title), qPrintable(window_->listedTitles().join(u',')));
 
         if (title.contains(typed, Qt::CaseInsensitive))
             return;
-        search(QStringLiteral("精确"), typed);
+        window_->search(QStringLiteral("精确"), typed);
         // Nothing found brings the whole list back; "P6" finds SP6 by its title.
-        QVERIFY2(FoundCount(panel0()) == 0 || !listedTitles().contains(title), qPrintable(panel0()));
+        QVERIFY2(FoundCount(window_->panel(0)) == 0 || !window_->listedTitles().contains(title),
+                 qPrintable(window_->panel(0)));
     }
 
     // Traditional characters find what their simplified forms find.
@@ -241,26 +198,26 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QString, traditional);
         QFETCH(QString, simplified);
-        log_->messages.clear();
-        search(mode, simplified);
-        const QStringList expected = listedTitles();
-        QVERIFY(FoundCount(panel0()) > 0);
-        search(mode, traditional);
-        QVERIFY(log_->texts().isEmpty());
-        QCOMPARE(listedTitles(), expected);
-        QCOMPARE(panel0(), QStringLiteral("关于%1的信息,共搜索到%2条").arg(traditional).arg(expected.size()));
+        window_->log.messages.clear();
+        window_->search(mode, simplified);
+        const QStringList expected = window_->listedTitles();
+        QVERIFY(FoundCount(window_->panel(0)) > 0);
+        window_->search(mode, traditional);
+        QVERIFY(window_->log.texts().isEmpty());
+        QCOMPARE(window_->listedTitles(), expected);
+        QCOMPARE(window_->panel(0), QStringLiteral("关于%1的信息,共搜索到%2条").arg(traditional).arg(expected.size()));
     }
 
     // 合谷 read as a practitioner reads it: each section on a line of its own,
     // the indications item by item, in the memo and in what Copy hands on.
     void entry_readsSectionBySection_inTheMemoAndTheCopy()
     {
-        child<QPushButton>("Button_Refresh")->click();
+        window_->child<QPushButton>("Button_Refresh")->click();
         QVERIFY(clickTitle(QStringLiteral("合谷 Hégǔ LI4")));
-        const QString shown = child<QPlainTextEdit>("Memo_Info")->toPlainText();
-        log_->messages.clear();
-        child<QPushButton>("Button_Copy")->click();
-        QCOMPARE(log_->texts(), QStringList{QStringLiteral("该信息已经拷贝到剪切板.")});
+        const QString shown = window_->child<QPlainTextEdit>("Memo_Info")->toPlainText();
+        window_->log.messages.clear();
+        window_->child<QPushButton>("Button_Copy")->click();
+        QCOMPARE(window_->log.texts(), QStringList{QStringLiteral("该信息已经拷贝到剪切板.")});
         const QString copied = QGuiApplication::clipboard()->text();
 
         // 合谷 has both optional sections: how to find it, and its caution.
@@ -291,26 +248,26 @@ private slots:
     {
         const std::optional<std::string> source = SourceContent(QStringLiteral("合谷 Hégǔ LI4"));
         QVERIFY(source);
-        child<QPushButton>("Button_Refresh")->click();
+        window_->child<QPushButton>("Button_Refresh")->click();
         QVERIFY(clickTitle(QStringLiteral("合谷 Hégǔ LI4")));
         const QString expected = QString::fromStdString(*source)
                                      .remove(QStringLiteral("<br>"))
                                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QCOMPARE(WholeText(*child<QPlainTextEdit>("Memo_Info")), expected);
+        QCOMPARE(WholeText(*window_->child<QPlainTextEdit>("Memo_Info")), expected);
     }
 
     void search_byIndication_fuzzyFindsMoreThanExact()
     {
-        log_->messages.clear();
-        search(QStringLiteral("精确"), QStringLiteral("头痛"));
-        const int exact = FoundCount(panel0());
-        search(QStringLiteral("模糊"), QStringLiteral("头痛"));
-        const int fuzzy = FoundCount(panel0());
+        window_->log.messages.clear();
+        window_->search(QStringLiteral("精确"), QStringLiteral("头痛"));
+        const int exact = FoundCount(window_->panel(0));
+        window_->search(QStringLiteral("模糊"), QStringLiteral("头痛"));
+        const int fuzzy = FoundCount(window_->panel(0));
         QVERIFY2(exact >= 0 && fuzzy > exact + 10,
                  qPrintable(QStringLiteral("exact %1, fuzzy %2").arg(exact).arg(fuzzy)));
         QVERIFY(rowOfTitle(QStringLiteral("百会 Bǎihuì GV20")) >= 0);
-        child<QPushButton>("Button_Refresh")->click();
-        QCOMPARE(panel0(), QStringLiteral("共375条信息"));
+        window_->child<QPushButton>("Button_Refresh")->click();
+        QCOMPARE(window_->panel(0), QStringLiteral("共375条信息"));
     }
 
     void entries_showTheirTextAndPicture_data()
@@ -335,11 +292,11 @@ private slots:
         QFETCH(QString, picture);
         QVERIFY2(clickTitle(title), qPrintable(title));
 
-        const QString text = child<QPlainTextEdit>("Memo_Info")->toPlainText();
+        const QString text = window_->child<QPlainTextEdit>("Memo_Info")->toPlainText();
         QVERIFY2(text.startsWith(heading), qPrintable(text.left(40)));
         QVERIFY(text.contains(QStringLiteral("【刺灸法】")));
         QVERIFY(!text.contains(QStringLiteral("<br>")));
-        auto *pane = child<PicturePane>("WebBrowser1");
+        auto *pane = window_->child<PicturePane>("WebBrowser1");
         QCOMPARE(QFileInfo(pane->location()).fileName(), picture);
         QVERIFY(!pane->currentFrame().isNull());
 

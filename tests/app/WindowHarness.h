@@ -34,11 +34,19 @@ public:
     QStringList texts() const;
 };
 
+// The rows of the small fixture, in its stored order.
+enum SmallRow { HeGu, ZuSanLi, NeiGuan, BaiHui, GuanYuan, YinTang, SmallRows };
+
+// The program's own edition, embedded in the test program as in the program.
+struct EmbeddedEdition {};
+
 // Form1 started on a fixture; deleted with the harness.
 class StartedWindow {
 public:
     // `folder` empty: a fresh temporary working folder.
     explicit StartedWindow(const QString &fixture = QStringLiteral("synth375"), QString folder = {});
+    // In a fresh temporary working folder.
+    explicit StartedWindow(EmbeddedEdition);
     ~StartedWindow();
     StartedWindow(const StartedWindow &) = delete;
     StartedWindow &operator=(const StartedWindow &) = delete;
@@ -47,6 +55,8 @@ public:
     // Shown and active, as a user meets it: only then does the keyboard
     // focus go where it is put.
     bool showActive() const;
+    // Shown and drawn, whether or not it is active.
+    bool showExposed() const;
     template <class T>
     T *child(const char *name) const
     {
@@ -59,6 +69,12 @@ public:
     QString panel(int index) const { return child<StatusBar>("StatusBar1")->panelText(index); }
     QString workingPath() const { return folder + QStringLiteral("/_.dll"); }
     int currentRow() const { return Form1->ADOQuery1.currentRow(); }
+    // The titles the list holds, in its order.
+    QStringList listedTitles() const;
+    // The mode chosen, the keyword typed and 搜索 clicked.
+    void search(const QString &mode, const QString &typed) const;
+    // A left click on the cell, scrolled into view first as a user would.
+    void clickCell(int row, int column = 1) const;
 
     QTemporaryDir temporary;
     QString folder;
@@ -69,6 +85,21 @@ inline const QString StartUpFailure = QStringLiteral("程序发生未知错误,�
 
 // The bytes of a fixture database.
 QByteArray FixtureBytes(const QString &fixture);
+
+// A file made in `temporary` where a folder should be: no user, root
+// included, can create anything in it.
+QString FileWhereAFolderShouldBe(const QTemporaryDir &temporary);
+
+// images/ beside the test program, where the window looks for the pictures
+// as it does beside the program: emptied, or made; empty when it cannot be.
+QString FreshPictureFolder();
+
+// The object name of the control with the keyboard focus; empty for none.
+QString FocusName();
+
+// A key pressed on the control with the keyboard focus, and what it posted
+// handled: an editor posts its edit on Enter once the key's handling is over.
+void PressKey(int key, Qt::KeyboardModifiers modifiers = {});
 
 // A Qt Test main that runs under the program's application object, so that
 // the default error box is in place.

@@ -157,14 +157,9 @@ private slots:
         const QResource edition(QStringLiteral(":/MDB/_"));
         QVERIFY(edition.isValid());
         QCOMPARE(edition.compressionAlgorithm(), QResource::NoCompression);
-        QTemporaryDir folder;
-        MessageLog log;
-        CreateForm1({.workingFolder = [&folder] { return folder.path(); }});
-        const QString panel = Form1->findChild<StatusBar *>(QStringLiteral("StatusBar1"))->panelText(0);
-        delete Form1;
-        Form1 = nullptr;
-        QVERIFY(log.messages.isEmpty());
-        QCOMPARE(panel, QStringLiteral("共375条信息"));
+        StartedWindow window{EmbeddedEdition()};
+        QVERIFY(window.log.messages.isEmpty());
+        QCOMPARE(window.panel(0), QStringLiteral("共375条信息"));
     }
 
     void layout_hidesNumberAndShortText_titleIs300Wide_data()
@@ -206,10 +201,8 @@ private slots:
     {
         StartedWindow window;
         DBGrid *grid = window.grid();
-        window.form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
-        const QRect cell = grid->visualRect(grid->model()->index(5, 1));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(window.showExposed());
+        window.clickCell(5);
         QCOMPARE(window.currentRow(), 5);
         QTest::keyClick(grid, Qt::Key_Down);
         QCOMPARE(window.currentRow(), 6);
@@ -226,8 +219,7 @@ private slots:
     {
         StartedWindow window;
         DBGrid *grid = window.grid();
-        window.form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
+        QVERIFY(window.showExposed());
         QHeaderView *indicator = grid->verticalHeader();
         const int width = indicator->width();
         const QFontMetrics metrics(indicator->font());
@@ -256,8 +248,7 @@ private slots:
         QFETCH(QString, change);
         StartedWindow window;
         DBGrid *grid = window.grid();
-        window.form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
+        QVERIFY(window.showExposed());
         QHeaderView *titles = grid->horizontalHeader();
         QHeaderView *indicator = grid->verticalHeader();
         if (change == QStringLiteral("disabled"))
@@ -378,10 +369,7 @@ private slots:
     void startup_unwritableFolder_showsTheMessageOnce_leavesNoData_noWheelHook()
     {
         QTemporaryDir temporary;
-        // A file where the folder should be: no user, root included, can create in it.
-        const QString notAFolder = temporary.filePath(QStringLiteral("file"));
-        QFile(notAFolder).open(QIODevice::WriteOnly);
-        StartedWindow window(QStringLiteral("synth375"), notAFolder);
+        StartedWindow window(QStringLiteral("synth375"), FileWhereAFolderShouldBe(temporary));
         QCOMPARE(window.log.texts(), QStringList{StartUpFailure});
         QCOMPARE(window.log.messages.front().kind, MessageKind::Information);
         QCOMPARE(window.form().windowTitle(), QStringLiteral("Orvessa 1.2.20130120"));
@@ -485,8 +473,7 @@ private slots:
     {
         QFETCH(bool, byButton);
         StartedWindow window;
-        window.form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
+        QVERIFY(window.showExposed());
         QVERIFY(QFileInfo::exists(window.workingPath()));
         int closes = 0;
         CloseCounter counter(&window.form(), &closes);
@@ -504,8 +491,7 @@ private slots:
     void secondCopy_whileTheFirstRuns_bringsTheFirstForwardAndEndsQuietly()
     {
         StartedWindow first;
-        first.form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&first.form()));
+        QVERIFY(first.showExposed());
         QWidget other;
         other.show();
         other.activateWindow();
@@ -670,8 +656,7 @@ private slots:
     void handlerException_isShownWithItsOwnText_andTheProgramGoesOn()
     {
         StartedWindow window;
-        window.form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window.form()));
+        QVERIFY(window.showExposed());
         window.form().ADOConnection1.close();
         const QString missing = window.temporary.filePath(QStringLiteral("missing.mdb"));
         window.form().ADOConnection1.setConnectionString(WorkingConnectionString(missing).toStdString());

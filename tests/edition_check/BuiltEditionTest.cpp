@@ -13,7 +13,7 @@ namespace {
 
 enum Column { Number, Title, Content1, Content2, Picture };
 
-std::string all(const std::vector<std::string> &problems)
+std::string ProblemLines(const std::vector<std::string> &problems)
 {
     std::string text;
     for (const std::string &p : problems)
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         const EditionEntries read = ReadEditionEntries(ORVESSA_EDITION_SAMPLE);
-        ASSERT_EQ(all(read.problems), "");
+        ASSERT_EQ(ProblemLines(read.problems), "");
         entries_ = read.entries;
         ASSERT_EQ(entries_.size(), 4u);
         ASSERT_TRUE(images_.isValid());
@@ -70,31 +70,31 @@ TEST_F(BuiltEdition, builtRows_eachAgainstItsSourceEntry)
         const std::string gbk = *crypto::Utf8ToAnsi(*e.content);
         rows.push_back({std::to_string(e.number), *e.title, *e.summary, crypto::EncipherHexText(gbk, key), *e.picture});
     }
-    EXPECT_EQ(all(CheckBuiltRows(entries_, rows, key)), "");
+    EXPECT_EQ(ProblemLines(CheckBuiltRows(entries_, rows, key)), "");
 
     auto changed = rows;
     changed[1][Title] = "中脘 Zhongwan CV12";
     changed[2][Content2] = crypto::EncipherHexText(*crypto::Utf8ToAnsi("【穴名】四神聪（EX-HN1）<br>\n【经属】"), key);
     changed[0][Number] = std::to_string(7); // a literal here trips GCC 12's -Wrestrict false alarm at -O3
-    EXPECT_EQ(all(CheckBuiltRows(entries_, changed, key)),
+    EXPECT_EQ(ProblemLines(CheckBuiltRows(entries_, changed, key)),
               "row 1 (source line 2): 编号 differs from the source: \"7\"\n"
               "row 2 (source line 3): 标题 differs from the source: \"中脘 Zhongwan CV12\"\n"
               "row 3 (source line 4): 内容2 deciphers to other text than the source's\n");
 
-    EXPECT_NE(all(CheckBuiltRows(entries_, rows, "726")).find("row 1 (source line 2): 内容2 deciphers"),
+    EXPECT_NE(ProblemLines(CheckBuiltRows(entries_, rows, "726")).find("row 1 (source line 2): 内容2 deciphers"),
               std::string::npos)
         << "another key";
 
     changed = rows;
     changed.pop_back();
     changed[0].pop_back();
-    EXPECT_EQ(all(CheckBuiltRows(entries_, changed, key)),
+    EXPECT_EQ(ProblemLines(CheckBuiltRows(entries_, changed, key)),
               "the database holds 3 rows, the source 4 entries\nrow 1 (source line 2): 4 columns, not 5\n");
 }
 
 TEST_F(BuiltEdition, pictures_decodeInBothFormats)
 {
-    EXPECT_EQ(all(CheckBuiltPictures(entries_, images_.path())), "");
+    EXPECT_EQ(ProblemLines(CheckBuiltPictures(entries_, images_.path())), "");
 }
 
 TEST_F(BuiltEdition, pictureThatDoesNotDecode_reported)
@@ -103,7 +103,7 @@ TEST_F(BuiltEdition, pictureThatDoesNotDecode_reported)
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
     damaged.write("GIF89a, and then nothing that is a picture;");
     damaged.close();
-    EXPECT_NE(all(CheckBuiltPictures(entries_, images_.path()))
+    EXPECT_NE(ProblemLines(CheckBuiltPictures(entries_, images_.path()))
                   .find("entry 2 (source line 3): the picture CV12.gif does not decode"),
               std::string::npos);
 }
@@ -111,7 +111,7 @@ TEST_F(BuiltEdition, pictureThatDoesNotDecode_reported)
 TEST_F(BuiltEdition, oneFormatOnly_reported)
 {
     entries_.resize(1);
-    EXPECT_EQ(all(CheckBuiltPictures(entries_, images_.path())),
+    EXPECT_EQ(ProblemLines(CheckBuiltPictures(entries_, images_.path())),
               "the pictures must include both formats, JPEG and GIF\n");
 }
 

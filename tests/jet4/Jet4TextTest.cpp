@@ -11,7 +11,7 @@
 namespace orvessa::jet4 {
 namespace {
 
-std::string decode(const std::vector<unsigned char> &bytes)
+std::string Decoded(const std::vector<unsigned char> &bytes)
 {
     std::string text(MaxUtf8Size(bytes.size()), '\0');
     text.resize(JetTextToUtf8(bytes.data(), bytes.size(), text.data()));
@@ -20,14 +20,14 @@ std::string decode(const std::vector<unsigned char> &bytes)
 
 TEST(JetText, utf16_becomesUtf8)
 {
-    EXPECT_EQ(decode({0x08, 0x54, 0x37, 0x8C, 0x20, 0x00, 0x48, 0x00, 0xE9, 0x00}), "合谷 Hé");
-    EXPECT_EQ(decode({}), "");
+    EXPECT_EQ(Decoded({0x08, 0x54, 0x37, 0x8C, 0x20, 0x00, 0x48, 0x00, 0xE9, 0x00}), "合谷 Hé");
+    EXPECT_EQ(Decoded({}), "");
 }
 
 TEST(JetText, compressedForm_switchesAtZeroBytes)
 {
     // "Ab" in one byte each, then 合 in two, then "c" in one again.
-    EXPECT_EQ(decode({0xFF, 0xFE, 'A', 'b', 0x00, 0x08, 0x54, 0x00, 'c'}), "Ab合c");
+    EXPECT_EQ(Decoded({0xFF, 0xFE, 'A', 'b', 0x00, 0x08, 0x54, 0x00, 'c'}), "Ab合c");
 }
 
 TEST(JetText, compressedForm_longRunsWithLatin1)
@@ -36,15 +36,15 @@ TEST(JetText, compressedForm_longRunsWithLatin1)
     const std::string run = "E02A0A96B4218B58"; // hexadecimal content, as stored
     bytes.insert(bytes.end(), run.begin(), run.end());
     bytes.insert(bytes.end(), {0xE9, 'g', 'u', 0x00, 0x08, 0x54, 0x00, 'x'});
-    EXPECT_EQ(decode(bytes), run + "égu合x");
+    EXPECT_EQ(Decoded(bytes), run + "égu合x");
 }
 
 TEST(JetText, surrogatePairs_becomeOneCharacter)
 {
-    EXPECT_EQ(decode({0x3D, 0xD8, 0x00, 0xDE}), "\xF0\x9F\x98\x80");
-    EXPECT_EQ(decode({0x3D, 0xD8, 'a', 0x00}), "\xEF\xBF\xBD"
-                                               "a"); // lone high surrogate
-    EXPECT_EQ(decode({0x00, 0xDE}), "\xEF\xBF\xBD"); // lone low surrogate
+    EXPECT_EQ(Decoded({0x3D, 0xD8, 0x00, 0xDE}), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(Decoded({0x3D, 0xD8, 'a', 0x00}), "\xEF\xBF\xBD"
+                                                "a"); // lone high surrogate
+    EXPECT_EQ(Decoded({0x00, 0xDE}), "\xEF\xBF\xBD"); // lone low surrogate
 }
 
 // The text is written straight into the working copy's store, into room of
@@ -64,15 +64,15 @@ TEST(JetText, growingForms_stayWithinTheRoomGiven)
         const std::size_t written = JetTextToUtf8(bytes.data(), bytes.size(), out.data());
         EXPECT_LE(written, room);
         EXPECT_EQ(out.substr(room), std::string(16, '#'));
-        EXPECT_EQ(written, decode(bytes).size());
+        EXPECT_EQ(written, Decoded(bytes).size());
     }
-    EXPECT_EQ(decode(compressedHigh).size(), 600u);
-    EXPECT_EQ(decode(loneSurrogates).size(), 450u);
+    EXPECT_EQ(Decoded(compressedHigh).size(), 600u);
+    EXPECT_EQ(Decoded(loneSurrogates).size(), 450u);
 }
 
 TEST(JetText, oddTrailingByte_isIgnored)
 {
-    EXPECT_EQ(decode({'a', 0x00, 'b'}), "a");
+    EXPECT_EQ(Decoded({'a', 0x00, 'b'}), "a");
 }
 
 struct RoundTrip {
@@ -103,7 +103,7 @@ TEST(Jet4Text, writtenText_readsBackAsItWas)
         const bool marked = stored.size() >= 2 && stored[0] == '\xFF' && stored[1] == '\xFE';
         EXPECT_EQ(marked, c.compressed);
         std::vector<unsigned char> bytes(stored.begin(), stored.end());
-        EXPECT_EQ(decode(bytes), c.text);
+        EXPECT_EQ(Decoded(bytes), c.text);
     }
 }
 

@@ -5,26 +5,14 @@
 # FLAGS_DIR/<REACHED_FROM>.txt holds (one "-I..." or "-D..." a line), and
 # fail with each REFUSED_FROM target's because HEADER is not found.
 
-function(compile_as target result_var output_var)
-  file(STRINGS ${FLAGS_DIR}/${target}.txt lines)
-  set(flags ${STANDARD} -fPIC -fsyntax-only)
-  foreach(line IN LISTS lines)
-    if(NOT line STREQUAL "-I" AND NOT line STREQUAL "-D")
-      list(APPEND flags "${line}")
-    endif()
-  endforeach()
-  execute_process(COMMAND ${COMPILER} ${flags} ${PROBE}
-                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  set(${result_var} ${result} PARENT_SCOPE)
-  set(${output_var} "${output}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/CompileSyntaxOnly.cmake)
 
 function(regex_quote text out_var)
   string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" quoted "${text}")
   set(${out_var} "${quoted}" PARENT_SCOPE)
 endfunction()
 
-compile_as(${REACHED_FROM} result output)
+compile_syntax_only(${PROBE} ${FLAGS_DIR}/${REACHED_FROM}.txt result output)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${HEADER} does not compile as ${REACHED_FROM}'s, which should reach it:\n${output}")
 endif()
@@ -39,7 +27,7 @@ set(not_found "${probe}:1:[0-9]+: (fatal error: (${name}: No such file or direct
 string(REPLACE "," ";" refused "${REFUSED_FROM}")
 set(failures "")
 foreach(target IN LISTS refused)
-  compile_as(${target} result output)
+  compile_syntax_only(${PROBE} ${FLAGS_DIR}/${target}.txt result output)
   if(result EQUAL 0)
     string(APPEND failures "${target} reaches ${HEADER}, which it must not\n")
   elseif(output MATCHES "${not_found}")

@@ -18,7 +18,7 @@ struct GifCase {
     int (*index)(int x, int y, int colours);
 };
 
-QImage indexedImage(const GifCase &c)
+QImage IndexedImage(const GifCase &c)
 {
     QImage image(c.width, c.height, QImage::Format_Indexed8);
     QList<QRgb> palette;
@@ -48,7 +48,7 @@ class GifRoundTrip : public testing::TestWithParam<GifCase> {};
 
 TEST_P(GifRoundTrip, encodeGif_readByQt_givesEveryPixelBack)
 {
-    const QImage original = indexedImage(GetParam());
+    const QImage original = IndexedImage(GetParam());
     QByteArray bytes = EncodeGif(original);
     ASSERT_FALSE(bytes.isEmpty());
     ASSERT_TRUE(bytes.startsWith("GIF89a"));
@@ -71,7 +71,7 @@ TEST_P(GifRoundTrip, encodeGif_readByImageMagick_seesOneImageOfItsSize)
     const QString identify = QStandardPaths::findExecutable(QStringLiteral("identify"));
     if (identify.isEmpty())
         GTEST_SKIP() << "ImageMagick's identify is not installed";
-    const QImage original = indexedImage(GetParam());
+    const QImage original = IndexedImage(GetParam());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("case.gif"));
     {
@@ -112,7 +112,7 @@ TEST(GifWriter, encodeGif_imageItCannotWrite_givesNothing)
 
 TEST(GifWriter, encodeGif_samePicture_sameBytes)
 {
-    const QImage image = indexedImage(Cases[4]);
+    const QImage image = IndexedImage(Cases[4]);
     EXPECT_EQ(EncodeGif(image), EncodeGif(image.copy()));
 }
 

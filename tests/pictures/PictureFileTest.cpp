@@ -15,7 +15,7 @@ namespace {
 
 // Flat colours with smooth (antialiased) edges: like our drawings, far more
 // than 256 colours, nearly all of them rare blends.
-QImage drawing()
+QImage Drawing()
 {
     QImage image(200, 120, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -30,7 +30,7 @@ QImage drawing()
     return image;
 }
 
-int largestChannelDifference(QRgb a, QRgb b)
+int LargestChannelDifference(QRgb a, QRgb b)
 {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
@@ -51,7 +51,7 @@ TEST(IndexedColours, fewColours_keptExactly)
 
 TEST(IndexedColours, manyColours_flatAreasExactEdgesNear)
 {
-    const QImage picture = drawing();
+    const QImage picture = Drawing();
     const QImage indexed = ToIndexedColours(picture);
     ASSERT_EQ(indexed.format(), QImage::Format_Indexed8);
     EXPECT_LE(indexed.colorCount(), 256);
@@ -60,7 +60,7 @@ TEST(IndexedColours, manyColours_flatAreasExactEdgesNear)
     int worst = 0;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            worst = std::max(worst, largestChannelDifference(indexed.pixel(x, y), picture.pixel(x, y)));
+            worst = std::max(worst, LargestChannelDifference(indexed.pixel(x, y), picture.pixel(x, y)));
     EXPECT_LE(worst, 40);
     EXPECT_EQ(ToIndexedColours(picture), indexed) << "the same picture must give the same result";
 }
@@ -85,7 +85,7 @@ QByteArray FormatByFirstBytes(const QString &path)
 TEST(PictureFile, savePicture_eachFormat_readsBackAsIt)
 {
     QTemporaryDir dir;
-    const QImage picture = drawing();
+    const QImage picture = Drawing();
     for (const char *name : {"x.gif", "x.jpg"}) {
         const QString path = dir.filePath(QString::fromLatin1(name));
         SavePicture(picture, path);
@@ -94,7 +94,7 @@ TEST(PictureFile, savePicture_eachFormat_readsBackAsIt)
         const QImage back = QImageReader(path, format).read();
         ASSERT_FALSE(back.isNull()) << name;
         EXPECT_EQ(back.size(), picture.size()) << name;
-        EXPECT_LE(largestChannelDifference(back.pixel(80, 60), picture.pixel(80, 60)), 6) << name;
+        EXPECT_LE(LargestChannelDifference(back.pixel(80, 60), picture.pixel(80, 60)), 6) << name;
     }
 }
 
@@ -134,9 +134,9 @@ TEST(PictureFile, shippedImages_eachHasItsTwiceSizeSibling)
 TEST(PictureFile, savePicture_otherNameOrNoFolder_throws)
 {
     QTemporaryDir dir;
-    EXPECT_THROW(SavePicture(drawing(), dir.filePath(QStringLiteral("x.png"))), std::runtime_error);
-    EXPECT_THROW(SavePicture(drawing(), dir.filePath(QStringLiteral("missing/x.gif"))), std::runtime_error);
-    EXPECT_THROW(SavePicture(drawing(), dir.filePath(QStringLiteral("missing/x.jpg"))), std::runtime_error);
+    EXPECT_THROW(SavePicture(Drawing(), dir.filePath(QStringLiteral("x.png"))), std::runtime_error);
+    EXPECT_THROW(SavePicture(Drawing(), dir.filePath(QStringLiteral("missing/x.gif"))), std::runtime_error);
+    EXPECT_THROW(SavePicture(Drawing(), dir.filePath(QStringLiteral("missing/x.jpg"))), std::runtime_error);
 }
 
 } // namespace

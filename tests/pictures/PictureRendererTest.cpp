@@ -8,7 +8,7 @@ namespace orvessa::pictures {
 
 namespace {
 
-bool isMarkerRed(QRgb c)
+bool IsMarkerRed(QRgb c)
 {
     return qRed(c) > 180 && qGreen(c) < 90 && qBlue(c) < 90;
 }
@@ -19,9 +19,9 @@ TEST(PictureRenderer, render_everyShippedPoint_redDotAtItsPlaces)
     for (const PointRow &row : ReadPointTable(QStringLiteral(ORVESSA_POINTS_TSV))) {
         const QImage picture = renderer.render(row);
         ASSERT_EQ(picture.size(), QSize(PictureWidth, PictureHeight));
-        EXPECT_TRUE(isMarkerRed(picture.pixel(row.place.toPoint()))) << row.code.toStdString();
+        EXPECT_TRUE(IsMarkerRed(picture.pixel(row.place.toPoint()))) << row.code.toStdString();
         for (QPointF p : row.morePlaces)
-            EXPECT_TRUE(isMarkerRed(picture.pixel(p.toPoint()))) << row.code.toStdString() << " at " << p.x();
+            EXPECT_TRUE(IsMarkerRed(picture.pixel(p.toPoint()))) << row.code.toStdString() << " at " << p.x();
     }
 }
 
@@ -71,7 +71,7 @@ TEST(PictureRenderer, render_atTwiceTheScale_theSameDrawingAtTwiceTheSize)
     ASSERT_EQ(twice.size(), one.size() * 2);
     // The dot where it is, and the label in the same place: reduced, the
     // larger picture differs from the smaller only in its finer edges.
-    EXPECT_TRUE(isMarkerRed(twice.pixel((row.place * 2).toPoint())));
+    EXPECT_TRUE(IsMarkerRed(twice.pixel((row.place * 2).toPoint())));
     const QImage reduced = twice.scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     qint64 difference = 0;
     for (int y = 0; y < one.height(); ++y)

@@ -65,7 +65,7 @@ std::map<std::string, PointRow> PointLandmarks::rows_;
 
 // The landmark line's height at x, straight between its points and level
 // beyond its ends (a rib's end at the sternum gives the midline its level).
-double heightAt(const Landmark &line, double x)
+double HeightAt(const Landmark &line, double x)
 {
     const auto &p = line.points;
     if (x <= p.front().x)
@@ -76,7 +76,7 @@ double heightAt(const Landmark &line, double x)
     return p.back().y;
 }
 
-double distanceToLine(const Landmark &line, QPointF q)
+double DistanceToLine(const Landmark &line, QPointF q)
 {
     if (line.points.size() == 1)
         return std::hypot(q.x() - line.points[0].x, q.y() - line.points[0].y);
@@ -228,8 +228,8 @@ TEST_F(PointLandmarks, counted_inTheSpaceBetweenTheirBones)
     for (const auto &c : cases) {
         const BodyView &view = viewOf(c.code);
         const QPointF p = row(c.code).place;
-        EXPECT_GT(p.y() - heightAt(landmark(view, c.above), p.x()), Clearance) << c.code << " below " << c.above;
-        EXPECT_GT(heightAt(landmark(view, c.below), p.x()) - p.y(), Clearance) << c.code << " above " << c.below;
+        EXPECT_GT(p.y() - HeightAt(landmark(view, c.above), p.x()), Clearance) << c.code << " below " << c.above;
+        EXPECT_GT(HeightAt(landmark(view, c.below), p.x()) - p.y(), Clearance) << c.code << " above " << c.below;
     }
     // 乳中 is the nipple itself.
     const QPointF nipple = place("ST17", "nipple");
@@ -261,7 +261,7 @@ TEST_F(PointLandmarks, onTheirMark_withinAFewPixels)
         const PointRow &point = row(c.code);
         ASSERT_LE(c.spot, point.morePlaces.size()) << c.code;
         const QPointF p = c.spot == 0 ? point.place : point.morePlaces[c.spot - 1];
-        EXPECT_LT(distanceToLine(landmark(viewOf(c.code), c.mark), p), c.pixels)
+        EXPECT_LT(DistanceToLine(landmark(viewOf(c.code), c.mark), p), c.pixels)
             << c.code << " spot " << c.spot << " at " << p.x() << "," << p.y() << " is off " << c.mark;
     }
     // 秉风 stands straight above the spine's middle, 臑俞 below the spine's
@@ -269,13 +269,13 @@ TEST_F(PointLandmarks, onTheirMark_withinAFewPixels)
     // the inguinal groove; 风市, at the fingertip of the hanging arm, stands
     // above 中渎.
     EXPECT_NEAR(row("SI12").place.x(), place("SI12", "scapular_spine_middle").x(), 1.0);
-    EXPECT_GT(row("SI10").place.y(), heightAt(landmark(viewOf("SI10"), "scapular_spine"), row("SI10").place.x()));
+    EXPECT_GT(row("SI10").place.y(), HeightAt(landmark(viewOf("SI10"), "scapular_spine"), row("SI10").place.x()));
     EXPECT_GT(row("SP12").place.x(), place("SP12", "femoral_pulse").x());
     Landmark groove = landmark(viewOf("SP12"), "inguinal_groove");
     std::reverse(groove.points.begin(), groove.points.end()); // drawn from the iliac spine inwards
     const QPointF pulse = place("SP12", "femoral_pulse");
-    EXPECT_LT(distanceToLine(groove, pulse), 5.0);
-    EXPECT_GT(pulse.y(), heightAt(groove, pulse.x()));
+    EXPECT_LT(DistanceToLine(groove, pulse), 5.0);
+    EXPECT_GT(pulse.y(), HeightAt(groove, pulse.x()));
     EXPECT_LT(row("GB31").place.y(), row("GB32").place.y() - 6.0);
 }
 

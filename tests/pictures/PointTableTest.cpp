@@ -61,7 +61,7 @@ TEST(PointTable, read_missingFile_throws)
 
 // The shipped table: every point of the edition once, in the edition's order,
 // under the picture name the entries' text uses.
-std::vector<QString> editionCodes()
+std::vector<QString> EditionCodes()
 {
     const std::pair<const char *, int> meridians[] = {{"LU", 11}, {"LI", 20}, {"ST", 45}, {"SP", 21}, {"HT", 9},
                                                       {"SI", 19}, {"BL", 67}, {"KI", 27}, {"PC", 9},  {"TE", 23},
@@ -79,7 +79,7 @@ std::vector<QString> editionCodes()
 TEST(ShippedPointTable, everyPointOnceInOrder_underThePictureNamesTheEntriesUse)
 {
     const auto rows = ReadPointTable(QStringLiteral(ORVESSA_POINTS_TSV));
-    const auto codes = editionCodes();
+    const auto codes = EditionCodes();
     ASSERT_EQ(rows.size(), codes.size());
     std::set<QString> names;
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -88,7 +88,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QString WorkingDatabasePath() const;
+    QString workingDatabasePath() const;
     // Closes ADOQuery1, gives it `text` with every `?` bound to `pattern`, opens it.
     void openQuery(const char *text, int parameters = 0, const QString &pattern = {});
     void applyListLayout();
