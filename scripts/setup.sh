@@ -77,8 +77,17 @@ for need in "$@"; do
   esac
 done
 
-source scripts/install-missing.sh
-install_missing "${packages[@]}"
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
 
 # npm packages the tests need, from the committed lock file, into the project.
 if [[ " $* " == *" test "* ]] && [ -f tests/js/package-lock.json ]; then
