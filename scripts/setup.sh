@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that what is named needs, and only those
+# Installs the Debian 12 packages each need named takes, and only those
 # missing: with everything in place it runs no apt-get at all.
 #   scripts/setup.sh run        building and running the program (scripts/run.sh)
 #   scripts/setup.sh test       that, and every test of the release and sanitizer
@@ -24,7 +24,7 @@ run=(
 )
 # What the tests and the Windows build both use: a private X server with a
 # window manager, its properties and keys; the cross compiler (the tests'
-# syntax check of crypto/, data/ and app/ for Windows).
+# syntax check of crypto/, jet4/, data/ and app/ for Windows).
 x_server_and_cross_compiler=(
   xvfb xauth openbox x11-utils xdotool
   g++-mingw-w64-x86-64-posix
