@@ -4,7 +4,7 @@
 # which shares no code with the program or that bench; both verdicts close the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh test
 bash scripts/build.sh release
 ctest --preset bench -E '_startup_bench$'
 

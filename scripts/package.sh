@@ -4,7 +4,7 @@
 # the AppStream file names (the vendor publishes it under the home page).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh test
 bash scripts/build.sh release
 out=build/package
 rm -rf "$out"

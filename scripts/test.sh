@@ -5,6 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-release}
-bash scripts/setup.sh
+bash scripts/setup.sh test
 bash scripts/build.sh "$preset"
 ctest --preset "$preset" -j "$(nproc)"

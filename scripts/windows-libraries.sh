@@ -37,8 +37,7 @@ if [ -f "$stamp" ] && grep -qxF "options $options" "$stamp" \
   exit 0
 fi
 
-source scripts/install-missing.sh
-install_missing g++-mingw-w64-x86-64-posix dpkg-dev autoconf automake libtool tcl pkg-config perl make
+bash scripts/setup.sh windows
 source scripts/debian-sources.sh
 add_debian_sources
 

@@ -16,8 +16,7 @@ if [ -f "$prefix/lib/libQt6Test.a" ] && [ -f "$prefix/lib/cmake/Qt6Test/Qt6TestC
 fi
 version=6.4.2+dfsg-10
 
-source scripts/install-missing.sh
-install_missing g++-mingw-w64-x86-64-posix dpkg-dev cmake ninja-build perl qt6-base-dev qt6-base-dev-tools
+bash scripts/setup.sh windows
 source scripts/debian-sources.sh
 add_debian_sources
 

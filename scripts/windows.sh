@@ -17,12 +17,13 @@ cd "$(dirname "$0")/.."
 command=${1:-build}
 deps=build/windows-deps
 
-packages=(g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools cmake imagemagick wine wine64 xvfb xauth
-  x11-utils openbox xdotool nsis
-  fonts-droid-fallback  # a Chinese face Wine draws whole, where Windows would have its own
-  qt6-translations-l10n)  # Qt's own Chinese texts, which orvessa.exe carries
-source scripts/install-missing.sh
-install_missing "${packages[@]}"
+# The bench measures with the native launch harness, which the release build
+# with its benchmarks holds.
+if [ "$command" = bench ]; then
+  bash scripts/setup.sh windows test
+else
+  bash scripts/setup.sh windows
+fi
 
 if [ ! -f "$deps/qt/prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
   archive=${ORVESSA_QT_WINDOWS_ARCHIVE:-../shared/toolchains/qt6-mingw-static.tar.xz}
@@ -47,7 +48,7 @@ bash scripts/windows-libraries.sh "$deps/prefix"
 bash scripts/windows-qttest.sh "$deps/qt/prefix"
 
 # The pictures are drawn by the native generator (see edition/pictures/).
-[ -f build/release/CMakeCache.txt ] || cmake --preset release >/dev/null
+[ -f build/release/CMakeCache.txt ] || cmake --preset program >/dev/null
 cmake --build build/release --target orvessa-pictures -j "$(nproc)"
 
 cmake --preset windows >/dev/null
@@ -55,6 +56,7 @@ if [ "$command" = test ]; then
   cmake --build --preset windows -j "$(nproc)"
 elif [ "$command" = bench ]; then
   cmake --build --preset windows -j "$(nproc)" --target orvessa orvessa-edition bare_window
+  cmake --preset release >/dev/null
   cmake --build build/release --target launch_startup_bench -j "$(nproc)"
 else
   cmake --build --preset windows -j "$(nproc)" --target orvessa orvessa-edition

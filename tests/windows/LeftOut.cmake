@@ -1,5 +1,5 @@
 # The Qt Test functions left out of the Windows runs, per program, and why
-# (the README's list of exclusions names them too).
+# (tests/README.md's list of what is left out names them too).
 
 # - startup_embeddedEdition_isStoredUncompressedAndOpens: reads the edition
 #   as a Qt resource; on Windows it is a resource of the program file, which
