@@ -20,6 +20,8 @@ packages=(
   # headless; mutter's screenshots through PipeWire; a second start under
   # mutter, with the test's own client that asks for an activation token.
   qt6-wayland weston mutter libwayland-dev wayland-protocols
+  # The program's own title bar there, a plugin of Qt's Wayland client.
+  qt6-wayland-dev qt6-base-private-dev
   pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools python3-dbus python3-gi
   # What a screen reader meets: a D-Bus session, the accessibility bus, a client.
   dbus at-spi2-core python3-pyatspi

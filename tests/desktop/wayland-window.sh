@@ -102,22 +102,34 @@ toplevel_titled() { # TITLE
   sed -n "s/^\[[ 0-9.]*\] *-> \(xdg_toplevel@[0-9]*\)\.set_title(\"$1\")/\1/p" "$work/wayland.log" | head -n1
 }
 
+# Every window geometry the toplevel's surface was given, one line.
+window_geometry() { # TOPLEVEL
+  local surface
+  surface=$(sed -n "s/^\[[ 0-9.]*\] *-> \(xdg_surface@[0-9]*\)\.get_toplevel(new id $1)/\1/p" "$work/wayland.log")
+  requests "$surface" | sed -n 's/^set_window_geometry(\(.*\))/\1/p' | sort -u | paste -sd';'
+}
+
+# The program's own title bar around a window of fixed size W x H: 2 pixels
+# each side and below, 24 above (its bar of 22 and the frame). Qt's would be
+# 3, 30, 3, 3. The only geometry the window ever has.
+check_framed() { # WHAT TOPLEVEL W H
+  local geometry expected
+  geometry=$(window_geometry "$2")
+  expected="0, 0, $(($3 + 4)), $(($4 + 26))"
+  echo "  $2 window geometry: $geometry"
+  [ "$geometry" = "$expected" ] || fail "$1: window geometry $geometry, not $expected (the program's title bar)"
+}
+
 # Title, app id, fixed size and window geometry of the main window; sets $main.
 check_main_window() { # WHAT
   main=$(toplevel_titled 'Orvessa 1.2.20130120')
   [ -n "$main" ] || { fail "$1: no toplevel titled Orvessa 1.2.20130120"; return; }
-  local surface
-  surface=$(sed -n "s/^\[[ 0-9.]*\] *-> \(xdg_surface@[0-9]*\)\.get_toplevel(new id $main)/\1/p" "$work/wayland.log")
   echo "  $main:"; requests "$main" | sort -u | sed 's/^/    /'
-  local geometry
-  geometry=$(requests "$surface" | sed -n 's/^set_window_geometry(\(.*\))/\1/p' | sort -u | paste -sd';')
-  echo "  $surface window geometry: $geometry"
+  echo "  window active before the checks: $(reported 'window active')"
   requests "$main" | grep -qx 'set_app_id("example.kelmora.orvessa")' || fail "$1: app id"
   requests "$main" | grep -qx 'set_min_size(665, 656)' || fail "$1: minimum size not 665x656"
   requests "$main" | grep -qx 'set_max_size(665, 656)' || fail "$1: maximum size not 665x656"
-  # The window's 665x656 and the title bar Qt draws around it: 3 pixels each
-  # side, 30 above, 3 below. The only geometry the window ever has.
-  [ "$geometry" = '0, 0, 671, 689' ] || fail "$1: window geometry $geometry, not 0, 0, 671, 689"
+  check_framed "$1" "$main" 665 656
 }
 
 # The message over the window: a toplevel child of the main window.
@@ -129,6 +141,10 @@ check_message_over_window() { # WHAT
   [ -n "$box" ] || { fail "$1: no toplevel titled Orvessa"; return; }
   echo "  $box:"; requests "$box" | sort -u | sed 's/^/    /'
   requests "$box" | grep -qx "set_parent($main)" || fail "$1: the message is no child of the window ($main)"
+  # A title bar on the box too: Qt's Wayland platform draws none on a sheet.
+  local size
+  size=$(requests "$box" | sed -n 's/^set_min_size(\([0-9]*\), \([0-9]*\))$/\1 \2/p' | tail -n1)
+  [ -n "$size" ] && check_framed "$1: message" "$box" $size
 }
 
 echo "== weston: the window, its message"
@@ -180,7 +196,11 @@ touch "$work/steps/maximised.done"
 if [ -s "$work/before.png" ] && [ -s "$work/after.png" ]; then
   changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1) || true
   echo "  pixels changed by the maximise request: $changed"
-  [ "$changed" = 0 ] || { fail "mutter: the window moved or changed"; cp "$work/after.png" "$shots/orvessa-mutter-maximised.png"; }
+  [ "$changed" = 0 ] || {
+    fail "mutter: the window moved or changed"
+    cp "$work/before.png" "$shots/orvessa-mutter-before-maximise.png"
+    cp "$work/after.png" "$shots/orvessa-mutter-maximised.png"
+  }
 fi
 echo "  after the maximise request: $(reported 'state after maximise'), $(reported 'size after maximise')"
 echo "  $main after it:"
