@@ -14,6 +14,11 @@ namespace orvessa::app {
 // plugins/ beside it in the build tree, ../lib/orvessa/plugins/ installed.
 QString PluginFolder(const QString &programFolder);
 
+// Whether the program's title bar is the one to take: on Qt's Wayland
+// platform (`platform`, QGuiApplication's name of it) and on the Qt release
+// `pluginQt` it was built for (`runningQt`, qVersion()).
+bool OwnTitleBarFits(const QString &platform, const char *runningQt, const char *pluginQt);
+
 // With the application started: on Qt's Wayland platform, and on the Qt
 // release the plugin was built for, makes the program's title bar the first
 // Qt finds, so that Qt takes it unless the user names another
