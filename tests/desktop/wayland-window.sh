@@ -2,12 +2,15 @@
 # The program on Wayland with Qt's own wayland platform, under weston and
 # mutter, both headless, each with a D-Bus session and runtime folder of its
 # own: what the program asks of the compositor, as WAYLAND_DEBUG=1 prints it.
-# The window's title, app id and fixed size; a message over the window a
-# child of it (xdg_toplevel.set_parent), the message of start-up a window of
-# its own; on mutter, a maximise request (what the maximise box of Qt's own
-# title bar asks) undone, the window left at its size and place (the screen
-# the same before and after, by mutter's ScreenCast). Leaves a screenshot of
-# the window with its message from each. Prints what it read.
+# The window's title, app id and fixed size, framed by the program's own
+# title bar; a message over the window a child of it (xdg_toplevel.set_parent)
+# with the same title bar, the message of start-up a window of its own; on
+# mutter, a maximise request (what a compositor may ask) undone, the window
+# left at its size and place (the screen the same before and after, by
+# mutter's ScreenCast), and the title bar under mutter's pointer (its
+# RemoteDesktop): a double click leaves the window as it is, a drag moves it,
+# the right button opens the window menu, the close box closes it. Leaves a
+# screenshot of the window with its message from each. Prints what it read.
 # usage: wayland-window.sh PROGRAM SCREENSHOT-FOLDER PROBE
 set -euo pipefail
 program=$1
@@ -49,6 +52,19 @@ start_mutter() {
     --wayland-display=wl-orvessa >"$work/compositor.log" 2>&1 &
   pids+=($!)
   wait_for_socket mutter
+}
+
+# The pointer on mutter's screen (mutter_pointer.py's steps).
+mutter_pointer() { # STEP...
+  env "${mutter_env[@]}" timeout 60 /usr/bin/python3 "$(dirname "$0")/mutter_pointer.py" "$@" >/dev/null 2>&1 ||
+    fail "mutter: the pointer did not do $*"
+}
+
+# Where the window stands on mutter's screen, "X Y W H" of its frame: what
+# differs from the screen without it (by more than a shade: the background's
+# dithering differs a little from one picture to the next).
+frame_on_screen() { # EMPTY-SCREEN SCREEN
+  convert "$1" "$2" -compose difference -composite -fuzz 5% -format '%@\n' info: | sed 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\3 \4 \1 \2/'
 }
 
 mutter_screenshot() { # FILE
@@ -213,6 +229,48 @@ at_step message
 check_message_over_window mutter
 mutter_screenshot "$shots/orvessa-mutter-message.png" && echo "  screenshot: $shots/orvessa-mutter-message.png"
 touch "$work/steps/message.done"
+stop_program
+stop_compositor
+
+# What the user does with the title bar: a double click on it leaves the
+# window as it is (Qt's own maximised it); a press and a drag move the
+# window; the right button opens the window menu; the close box closes it.
+echo "== mutter: the title bar under the pointer"
+start_mutter
+mutter_screenshot "$work/empty.png"
+ORVESSA_PROBE_MAXIMISE=skip start_program
+at_step shown
+check_main_window mutter
+mutter_screenshot "$work/shown.png"
+read -r x y width height < <(frame_on_screen "$work/empty.png" "$work/shown.png")
+echo "  frame on the screen: ${width}x${height} at $x,$y"
+[ "${width}x${height}" = 669x682 ] || fail "mutter: the frame on the screen is ${width}x${height}, not 669x682"
+title_x=$((x + 300)) title_y=$((y + 12))
+mutter_pointer "move:$title_x,$title_y" click wait:100 click wait:1000
+mutter_screenshot "$work/double-clicked.png"
+read -r x2 y2 width2 height2 < <(frame_on_screen "$work/empty.png" "$work/double-clicked.png")
+echo "  after a double click on the title bar: ${width2}x${height2} at $x2,$y2"
+[ "$x2 $y2 $width2 $height2" = "$x $y $width $height" ] || fail "mutter: a double click changed the window"
+requests "$main" | grep -q '^set_maximized' && fail "mutter: a double click asked to maximise"
+mutter_pointer "move:$title_x,$title_y" press "move:$((title_x + 50)),$((title_y + 25))" \
+  "move:$((title_x + 100)),$((title_y + 50))" release wait:1000
+mutter_screenshot "$work/dragged.png"
+read -r x3 y3 width3 height3 < <(frame_on_screen "$work/empty.png" "$work/dragged.png")
+echo "  after a drag by 100,50: ${width3}x${height3} at $x3,$y3"
+[ "$x3 $y3 $width3 $height3" = "$((x + 100)) $((y + 50)) $width $height" ] ||
+  fail "mutter: the drag did not move the window by 100,50"
+requests "$main" | grep -q '^move(wl_seat' || fail "mutter: no move asked for"
+mutter_pointer "move:$((title_x + 100)),$((title_y + 50))" rightclick wait:500
+requests "$main" | grep -q '^show_window_menu(wl_seat' || fail "mutter: the right button opened no window menu"
+echo "  requests: $(requests "$main" | grep -oE '^(move|show_window_menu|set_maximized)' | sort | uniq -c | paste -sd' ')"
+# The close box: 4 pixels from the frame's right, 20 x 16 in the bar.
+mutter_pointer "move:$((x3 + width - 2 - 4 - 10)),$((y3 + 2 + 11))" click
+for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$program_pid" 2>/dev/null; then
+  fail "mutter: the close box did not close the window"
+else
+  echo "  the close box closed the window"
+fi
 stop_program
 stop_compositor
 
