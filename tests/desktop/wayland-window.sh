@@ -25,12 +25,12 @@ wait_for_socket() { # WHAT
   echo "$1 did not start"; cat "$work/compositor.log"; exit 1
 }
 
-start_weston() {
+start_weston() { # [SCALE]
   mkdir -p -m 700 "$work/weston"
   socket=$work/weston/wl-orvessa
   # Pixman draws, so that weston's screenshooter (allowed by --debug) has pixels.
   XDG_RUNTIME_DIR="$work/weston" weston --backend=headless-backend.so --use-pixman --no-config --debug \
-    --socket=wl-orvessa --width=1920 --height=1080 >"$work/compositor.log" 2>&1 &
+    --socket=wl-orvessa --width=1920 --height=1080 --scale="${1:-1}" >"$work/compositor.log" 2>&1 &
   pids+=($!)
   wait_for_socket weston
 }
@@ -196,6 +196,33 @@ else
 fi
 stop_program
 stop_compositor
+
+# The title bar grows with the window: at the compositor's scale (weston's
+# output at 200 %, Qt drawing at twice the pixels in the same geometry) and
+# at Qt's own (QT_SCALE_FACTOR, which multiplies the geometry; the frame's 2
+# and 24 pixels rounded as they scale). A screenshot at 200 %.
+echo "== weston: the title bar at 125, 150 and 200 %"
+for scaled in "1 1.25 837x853" "1 1.5 1004x1023" "2 1 669x682"; do
+  read -r output_scale qt_factor expected <<<"$scaled"
+  start_weston "$output_scale"
+  QT_SCALE_FACTOR=$qt_factor ORVESSA_PROBE_MAXIMISE=skip start_program
+  at_step shown
+  main=$(toplevel_titled 'Orvessa 1.2.20130120')
+  geometry=$(window_geometry "$main")
+  echo "  output scale $output_scale, Qt's factor $qt_factor: window geometry $geometry"
+  [ "$geometry" = "0, 0, ${expected/x/, }" ] || fail "weston at $output_scale x $qt_factor: window geometry $geometry, not $expected"
+  if [ "$output_scale" = 2 ]; then
+    grep -q -- '-> wl_surface@[0-9]*\.set_buffer_scale(2)' "$work/wayland.log" || fail "weston at 200 %: not drawn at twice the pixels"
+    if (cd "$work" && XDG_RUNTIME_DIR="$work/weston" WAYLAND_DISPLAY=wl-orvessa timeout 30 weston-screenshooter); then
+      mv "$(ls -t "$work"/wayland-screenshot-*.png | head -n1)" "$shots/orvessa-weston-200.png"
+      echo "  screenshot: $shots/orvessa-weston-200.png"
+    else
+      fail "weston at 200 %: no screenshot"
+    fi
+  fi
+  stop_program
+  stop_compositor
+done
 
 echo "== mutter: the window, a maximise request, its message"
 start_mutter
