@@ -1,9 +1,13 @@
 # Sourced by the scripts that need Debian packages:
-#   install_missing PACKAGE...
+#   install_missing [--no-install-recommends] PACKAGE...
 # installs those of them not yet installed, and runs no apt-get at all when
-# every one is.
+# every one is; with the option, without the packages they recommend.
 install_missing() {
-  local missing=() p sudo=""
+  local missing=() options=() p sudo=""
+  if [ "${1:-}" = --no-install-recommends ]; then
+    options+=("$1")
+    shift
+  fi
   for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
@@ -11,5 +15,5 @@ install_missing() {
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${options[@]}" "${missing[@]}"
 }

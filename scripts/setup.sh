@@ -47,6 +47,9 @@ command -v npm >/dev/null || packages+=(nodejs npm)
 
 source scripts/install-missing.sh
 install_missing "${packages[@]}"
+# KDE's compositor for the Wayland tests, with its title bars (Breeze), and
+# without the hundreds of packages of a Plasma session that it recommends.
+install_missing --no-install-recommends kwin-wayland kwin-style-breeze
 
 # npm packages the tests need, from the committed lock file, into the project.
 if [ -f tests/js/package-lock.json ]; then

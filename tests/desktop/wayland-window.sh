@@ -67,6 +67,28 @@ frame_on_screen() { # EMPTY-SCREEN SCREEN
   convert "$1" "$2" -compose difference -composite -fuzz 5% -format '%@\n' info: | sed 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\3 \4 \1 \2/'
 }
 
+# KWin on a D-Bus session of its own, run as a copy of its binary (the
+# installed one carries a file capability that fails here; KWin takes its own
+# Qt platform only when its program is named kwin_wayland).
+start_kwin() {
+  mkdir -p -m 700 "$work/kwin" "$work/kwin-home" "$work/kwin-bin"
+  cp "$(command -v kwin_wayland)" "$work/kwin-bin/kwin_wayland"
+  socket=$work/kwin/wl-orvessa
+  local bus
+  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | tr '\n' ' ')
+  pids+=("${bus##* }")
+  kwin_env=(HOME="$work/kwin-home" XDG_RUNTIME_DIR="$work/kwin" DBUS_SESSION_BUS_ADDRESS="${bus%% *}")
+  env "${kwin_env[@]}" KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 "$work/kwin-bin/kwin_wayland" --virtual \
+    --width 1920 --height 1080 --socket wl-orvessa >"$work/compositor.log" 2>&1 &
+  pids+=($!)
+  wait_for_socket KWin
+}
+
+kwin_screenshot() { # FILE
+  env "${kwin_env[@]}" timeout 60 /usr/bin/python3 "$(dirname "$0")/kwin_screenshot.py" "$1" 1920 1080 >/dev/null 2>&1 ||
+    { fail "KWin: no screenshot $1"; return 1; }
+}
+
 mutter_screenshot() { # FILE
   env "${mutter_env[@]}" timeout 60 /usr/bin/python3 "$(dirname "$0")/mutter_screenshot.py" "$1" >/dev/null 2>&1 ||
     { fail "mutter: no screenshot $1"; return 1; }
@@ -127,13 +149,23 @@ window_geometry() { # TOPLEVEL
 
 # The program's own title bar around a window of fixed size W x H: 2 pixels
 # each side and below, 24 above (its bar of 22 and the frame). Qt's would be
-# 3, 30, 3, 3. The only geometry the window ever has.
+# 3, 30, 3, 3. The only geometry the window ever has. Where the compositor
+# draws the title bar ($server_side set: KWin, through xdg-decoration), the
+# window alone, the compositor told to draw one.
 check_framed() { # WHAT TOPLEVEL W H
-  local geometry expected
+  local geometry expected decoration
   geometry=$(window_geometry "$2")
-  expected="0, 0, $(($3 + 4)), $(($4 + 26))"
+  if [ -n "${server_side:-}" ]; then
+    expected="0, 0, $3, $4"
+    decoration=$(sed -n "s/^\[[ 0-9.]*\] *-> zxdg_decoration_manager_v1@[0-9]*\.get_toplevel_decoration(new id \(zxdg_toplevel_decoration_v1@[0-9]*\), $2)/\1/p" "$work/wayland.log")
+    # Mode 2: server side.
+    grep -qE "^\[[ 0-9.]*\] $decoration\.configure\(2\)" "$work/wayland.log" ||
+      fail "$1: the compositor did not take the title bar ($decoration)"
+  else
+    expected="0, 0, $(($3 + 4)), $(($4 + 26))"
+  fi
   echo "  $2 window geometry: $geometry"
-  [ "$geometry" = "$expected" ] || fail "$1: window geometry $geometry, not $expected (the program's title bar)"
+  [ "$geometry" = "$expected" ] || fail "$1: window geometry $geometry, not $expected"
 }
 
 # Title, app id, fixed size and window geometry of the main window; sets $main.
@@ -258,6 +290,38 @@ mutter_screenshot "$shots/orvessa-mutter-message.png" && echo "  screenshot: $sh
 touch "$work/steps/message.done"
 stop_program
 stop_compositor
+
+# KWin draws the title bars itself (the window asks it to, through
+# xdg-decoration), and with the window's minimum and maximum size the same it
+# offers no maximise and refuses a request. It places the message over the
+# window.
+echo "== kwin: the window, a maximise request, its message"
+start_kwin
+server_side=1
+start_program
+at_step shown
+check_main_window KWin
+kwin_screenshot "$work/before.png" || true
+touch "$work/steps/shown.done"
+at_step maximised
+kwin_screenshot "$work/after.png" || true
+touch "$work/steps/maximised.done"
+if [ -s "$work/before.png" ] && [ -s "$work/after.png" ]; then
+  changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1) || true
+  echo "  pixels changed by the maximise request: $changed"
+  [ "$changed" = 0 ] || { fail "KWin: the window moved or changed"; cp "$work/after.png" "$shots/orvessa-kwin-maximised.png"; }
+fi
+echo "  after the maximise request: $(reported 'state after maximise'), $(reported 'size after maximise')"
+requests "$main" | grep -qx 'set_maximized()' || fail "KWin: the probe's request never went out"
+[ "$(reported 'state after maximise')" = normal ] || fail "KWin: the window stays maximised"
+[ "$(reported 'size after maximise')" = 665x656 ] || fail "KWin: the window's size changed"
+at_step message
+check_message_over_window KWin
+kwin_screenshot "$shots/orvessa-kwin-message.png" && echo "  screenshot: $shots/orvessa-kwin-message.png"
+touch "$work/steps/message.done"
+stop_program
+stop_compositor
+server_side=
 
 # What the user does with the title bar: a double click on it leaves the
 # window as it is (Qt's own maximised it); a press and a drag move the
