@@ -195,6 +195,41 @@ check_message_over_window() { # WHAT
   [ -n "$size" ] && check_framed "$1: message" "$box" $size
 }
 
+# At the probe's step "shown": the window asked to maximise (as a title
+# bar's maximise box or a compositor asks) keeps its size and place, the
+# screen the same before and after, the title bar included; where it is not,
+# the two screenshots are kept as orvessa-NAME-before-maximise.png and
+# orvessa-NAME-maximised.png.
+maximise_kept() { # WHAT NAME SCREENSHOT-COMMAND
+  "$3" "$work/before.png" || true
+  touch "$work/steps/shown.done"
+  at_step maximised
+  "$3" "$work/after.png" || true
+  touch "$work/steps/maximised.done"
+  if [ -s "$work/before.png" ] && [ -s "$work/after.png" ]; then
+    changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1) || true
+    echo "  pixels changed by the maximise request: $changed"
+    [ "$changed" = 0 ] || {
+      fail "$1: the window moved or changed"
+      cp "$work/before.png" "$shots/orvessa-$2-before-maximise.png"
+      cp "$work/after.png" "$shots/orvessa-$2-maximised.png"
+    }
+  fi
+  echo "  after the maximise request: $(reported 'state after maximise'), $(reported 'size after maximise')"
+  requests "$main" | grep -qx 'set_maximized()' || fail "$1: the probe's request never went out"
+  [ "$(reported 'state after maximise')" = normal ] || fail "$1: the window stays maximised"
+  [ "$(reported 'size after maximise')" = 665x656 ] || fail "$1: the window's size changed"
+}
+
+# At the probe's step "message": the message over the window, and a
+# screenshot of both, orvessa-NAME-message.png.
+message_over_window() { # WHAT NAME SCREENSHOT-COMMAND
+  at_step message
+  check_message_over_window "$1"
+  "$3" "$shots/orvessa-$2-message.png" && echo "  screenshot: $shots/orvessa-$2-message.png"
+  touch "$work/steps/message.done"
+}
+
 echo "== weston: the window, its message"
 start_weston
 # No maximise request here: Qt 6.4 acknowledges weston's maximised configure
@@ -261,33 +296,11 @@ start_mutter
 start_program
 at_step shown
 check_main_window mutter
-mutter_screenshot "$work/before.png" || true
-touch "$work/steps/shown.done"
-at_step maximised
-mutter_screenshot "$work/after.png" || true
-touch "$work/steps/maximised.done"
-# The screen the same before and after, the title bar included: the window
-# kept its size and its place.
-if [ -s "$work/before.png" ] && [ -s "$work/after.png" ]; then
-  changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1) || true
-  echo "  pixels changed by the maximise request: $changed"
-  [ "$changed" = 0 ] || {
-    fail "mutter: the window moved or changed"
-    cp "$work/before.png" "$shots/orvessa-mutter-before-maximise.png"
-    cp "$work/after.png" "$shots/orvessa-mutter-maximised.png"
-  }
-fi
-echo "  after the maximise request: $(reported 'state after maximise'), $(reported 'size after maximise')"
+maximise_kept mutter mutter mutter_screenshot
 echo "  $main after it:"
 sed -n "/-> $main.set_maximized/,\$p" "$work/wayland.log" | grep -E "$main|xdg_surface" | head -n 8 | sed 's/^/    /'
-requests "$main" | grep -qx 'set_maximized()' || fail "mutter: the probe's request never went out"
 requests "$main" | grep -qx 'unset_maximized()' || fail "mutter: the maximised window was not set back"
-[ "$(reported 'state after maximise')" = normal ] || fail "mutter: the window stays maximised"
-[ "$(reported 'size after maximise')" = 665x656 ] || fail "mutter: the window's size changed"
-at_step message
-check_message_over_window mutter
-mutter_screenshot "$shots/orvessa-mutter-message.png" && echo "  screenshot: $shots/orvessa-mutter-message.png"
-touch "$work/steps/message.done"
+message_over_window mutter mutter mutter_screenshot
 stop_program
 stop_compositor
 
@@ -301,24 +314,8 @@ server_side=1
 start_program
 at_step shown
 check_main_window KWin
-kwin_screenshot "$work/before.png" || true
-touch "$work/steps/shown.done"
-at_step maximised
-kwin_screenshot "$work/after.png" || true
-touch "$work/steps/maximised.done"
-if [ -s "$work/before.png" ] && [ -s "$work/after.png" ]; then
-  changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1) || true
-  echo "  pixels changed by the maximise request: $changed"
-  [ "$changed" = 0 ] || { fail "KWin: the window moved or changed"; cp "$work/after.png" "$shots/orvessa-kwin-maximised.png"; }
-fi
-echo "  after the maximise request: $(reported 'state after maximise'), $(reported 'size after maximise')"
-requests "$main" | grep -qx 'set_maximized()' || fail "KWin: the probe's request never went out"
-[ "$(reported 'state after maximise')" = normal ] || fail "KWin: the window stays maximised"
-[ "$(reported 'size after maximise')" = 665x656 ] || fail "KWin: the window's size changed"
-at_step message
-check_message_over_window KWin
-kwin_screenshot "$shots/orvessa-kwin-message.png" && echo "  screenshot: $shots/orvessa-kwin-message.png"
-touch "$work/steps/message.done"
+maximise_kept KWin kwin kwin_screenshot
+message_over_window KWin kwin kwin_screenshot
 stop_program
 stop_compositor
 server_side=
