@@ -267,16 +267,18 @@ stop_compositor
 # The title bar grows with the window: at the compositor's scale (weston's
 # output at 200 %, Qt drawing at twice the pixels in the same geometry) and
 # at Qt's own (QT_SCALE_FACTOR, which multiplies the geometry; the frame's 2
-# and 24 pixels rounded as they scale). A screenshot at 200 %.
-echo "== weston: the title bar at 125, 150 and 200 %"
-for scaled in "1 1.25 837x853" "1 1.5 1004x1023" "2 1 669x682"; do
-  read -r output_scale qt_factor expected <<<"$scaled"
+# and 24 pixels rounded as they scale). A screenshot at 200 %. A title bar
+# the user names (QT_WAYLAND_DECORATION) is Qt's to take: Qt's own, bradient,
+# 3, 30, 3 and 3 pixels.
+echo "== weston: the title bar at 125, 150 and 200 %, and the one the user names"
+for scaled in "1 1.25 837x853" "1 1.5 1004x1023" "2 1 669x682" "1 1 671x689 QT_WAYLAND_DECORATION=bradient"; do
+  read -r output_scale qt_factor expected named <<<"$scaled"
   start_weston "$output_scale"
-  QT_SCALE_FACTOR=$qt_factor ORVESSA_PROBE_MAXIMISE=skip start_program
+  QT_SCALE_FACTOR=$qt_factor ORVESSA_PROBE_MAXIMISE=skip start_program ${named:+"$named"}
   at_step shown
   main=$(toplevel_titled 'Orvessa 1.2.20130120')
   geometry=$(window_geometry "$main")
-  echo "  output scale $output_scale, Qt's factor $qt_factor: window geometry $geometry"
+  echo "  output scale $output_scale, Qt's factor $qt_factor${named:+, $named}: window geometry $geometry"
   [ "$geometry" = "0, 0, ${expected/x/, }" ] || fail "weston at $output_scale x $qt_factor: window geometry $geometry, not $expected"
   if [ "$output_scale" = 2 ]; then
     grep -q -- '-> wl_surface@[0-9]*\.set_buffer_scale(2)' "$work/wayland.log" || fail "weston at 200 %: not drawn at twice the pixels"
