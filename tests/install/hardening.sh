@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Both packaged executables, and the program's plugin, are built with
 # Debian's hardening: PIE, the stack protector, _FORTIFY_SOURCE, read-only
-# relocations, immediate binding and
-# control-flow protection (-fcf-protection=full, which Debian's next release
-# builds with), as hardening-check (devscripts) reads them from the files.
+# relocations, immediate binding and control-flow protection
+# (-fcf-protection=full, which Debian's next release builds with), as
+# hardening-check (devscripts) reads them from the files.
 # Its control-flow check reads the CET note, which the link sets (see
 # cmake/OrvessaHardening.cmake), so the code is looked at too: an endbr64 at
 # the entry of each function that may be reached indirectly, of which a
