@@ -324,7 +324,8 @@ server_side=
 
 # What the user does with the title bar: a double click on it leaves the
 # window as it is (Qt's own maximised it); a press and a drag move the
-# window; the right button opens the window menu; the close box closes it.
+# window; the right button, or a click on the icon, opens the window menu;
+# the close box closes it.
 echo "== mutter: the title bar under the pointer"
 start_mutter
 mutter_screenshot "$work/empty.png"
@@ -352,6 +353,9 @@ echo "  after a drag by 100,50: ${width3}x${height3} at $x3,$y3"
 requests "$main" | grep -q '^move(wl_seat' || fail "mutter: no move asked for"
 mutter_pointer "move:$((title_x + 100)),$((title_y + 50))" rightclick wait:500
 requests "$main" | grep -q '^show_window_menu(wl_seat' || fail "mutter: the right button opened no window menu"
+# The icon, 16 pixels 4 from the frame's left, as the system menu's box.
+mutter_pointer "move:$((x3 + 2 + 4 + 8)),$((y3 + 2 + 11))" click wait:500
+[ "$(requests "$main" | grep -c '^show_window_menu(wl_seat')" = 2 ] || fail "mutter: a click on the icon opened no window menu"
 echo "  requests: $(requests "$main" | grep -oE '^(move|show_window_menu|set_maximized)' | sort | uniq -c | paste -sd' ')"
 # The close box: 4 pixels from the frame's right, 20 x 16 in the bar.
 mutter_pointer "move:$((x3 + width - 2 - 4 - 10)),$((y3 + 2 + 11))" click
