@@ -1,5 +1,6 @@
 #include "EntryView.h"
 
+#include "InstalledFolder.h"
 #include "orvessa/crypto/AnsiCodePage.h"
 #include "orvessa/crypto/Unit_DESCrypt.h"
 #include "orvessa_settings.h"
@@ -35,12 +36,7 @@ bool HasPathParts(const QString &name)
 
 QString PictureFolder(const QString &programFolder)
 {
-    const QString beside = programFolder + QStringLiteral("/images/");
-    if (QFileInfo(beside).isDir())
-        return beside;
-    // Resolved by the file system, not here, so that a prefix reached through
-    // a symbolic link still finds its own share/.
-    return programFolder + QStringLiteral("/../share/orvessa/images/");
+    return FolderBesideOrInstalled(programFolder, QStringLiteral("images"), QStringLiteral("share/orvessa/images"));
 }
 
 QString PicturePath(const QString &pictureName)

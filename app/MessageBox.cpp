@@ -40,8 +40,11 @@ int Ask(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButton
 {
     QWidget *owner = Form1 && Form1->isVisible() ? Form1 : nullptr;
     QMessageBox box(icon, Application::title(), text, buttons, owner);
+    // QMessageBox's own setWindowModality makes a window-modal box a sheet,
+    // which only macOS draws as one: Qt's Wayland platform gives a sheet no
+    // title bar. The box stays a dialog, modal to the window.
     if (owner)
-        box.setWindowModality(Qt::WindowModal);
+        box.QWidget::setWindowModality(Qt::WindowModal);
     box.setDefaultButton(QMessageBox::Ok);
     Show(box);
     return box.result();

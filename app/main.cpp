@@ -4,6 +4,7 @@
 #include "MessageBox.h"
 #include "orvessa/app/Application.h"
 #include "orvessa/app/DescriptorLimit.h"
+#include "orvessa/app/OwnTitleBar.h"
 #include "orvessa/app/RunningCopy.h"
 #include "orvessa/app/ScreenScale.h"
 #include "orvessa/app/StartupTrace.h"
@@ -42,6 +43,8 @@ int main(int, char *argv[])
     int result = 0;
     {
         const auto application = StartApplicationFitting(qtArgc, qtArgv, TForm1::ClientSize);
+        // Before the first window, the message of start-up's too.
+        UseOwnTitleBar();
         Application::setTitle(QStringLiteral("Orvessa"));
         // Docks and task switchers find the installed desktop entry, its name
         // and icon, by this id.

@@ -30,6 +30,14 @@ set(CPACK_DEBIAN_ORVESSA_PACKAGE_SECTION education)
 # Loaded at run time, so invisible to dpkg-shlibdeps: Qt's own translations
 # of its dialogs, and a font with the Chinese characters of every text.
 set(CPACK_DEBIAN_ORVESSA_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-wqy-zenhei | fonts-noto-cjk")
+if(ORVESSA_TITLE_BAR_QT)
+  # The title bar plugin (decoration/) is built against Qt's private
+  # interface, which holds for one release: Debian's Qt libraries of a
+  # release, its Wayland client's among them, provide and depend on
+  # qt6-base-abi of it. The program takes the plugin only on that release in
+  # any case.
+  string(APPEND CPACK_DEBIAN_ORVESSA_PACKAGE_DEPENDS ", qt6-base-abi (= ${ORVESSA_TITLE_BAR_QT})")
+endif()
 # Qt's Wayland platform: without it a Wayland session runs the window through
 # XWayland, drawn at 100 % and stretched on a scaled screen. X11 needs none.
 set(CPACK_DEBIAN_ORVESSA_PACKAGE_RECOMMENDS "qt6-wayland")

@@ -21,6 +21,8 @@ run=(
   # Loaded at run time: a face with the Chinese characters, Qt's Chinese
   # texts, and Qt's Wayland platform, which the program's package recommends.
   fonts-wqy-zenhei qt6-translations-l10n qt6-wayland
+  # The program's own title bar there, a plugin of Qt's Wayland client.
+  qt6-wayland-dev qt6-base-private-dev
 )
 # What the tests and the Windows build both use: a private X server with a
 # window manager, its properties and keys; the cross compiler (the tests'
@@ -55,6 +57,9 @@ tests=(
 # Node.js and npm (the peer reader mdb-reader) may come from outside Debian's
 # packages on these machines.
 command -v npm >/dev/null || tests+=(nodejs npm)
+# KDE's compositor for the Wayland tests, with its title bars (Breeze), and
+# without the hundreds of packages of a Plasma session that it recommends.
+tests_without_recommends=(kwin-wayland kwin-style-breeze)
 windows=(
   # Its C libraries and Qt Test, built from Debian's source packages.
   autoconf automake libtool tcl perl ninja-build
@@ -65,10 +70,14 @@ windows=(
 usage="usage: scripts/setup.sh run|test|windows..."
 (($#)) || { echo "$usage" >&2; exit 2; }
 packages=("${run[@]}")
+packages_without_recommends=()
 for need in "$@"; do
   case $need in
   run) ;;
-  test) packages+=("${x_server_and_cross_compiler[@]}" "${tests[@]}") ;;
+  test)
+    packages+=("${x_server_and_cross_compiler[@]}" "${tests[@]}")
+    packages_without_recommends+=("${tests_without_recommends[@]}")
+    ;;
   windows) packages+=("${x_server_and_cross_compiler[@]}" "${windows[@]}") ;;
   *)
     echo "$usage" >&2
@@ -77,17 +86,24 @@ for need in "$@"; do
   esac
 done
 
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  sudo=""
+# Installs those of the packages not yet installed (after options for apt-get).
+install_missing() {
+  local options=() missing=() package sudo=""
+  while [[ ${1:-} == -* ]]; do
+    options+=("$1")
+    shift
+  done
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+  done
+  ((${#missing[@]})) || return 0
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${options[@]}" "${missing[@]}"
+}
+install_missing "${packages[@]}"
+install_missing --no-install-recommends "${packages_without_recommends[@]}"
 
 # npm packages the tests need, from the committed lock file, into the project.
 if [[ " $* " == *" test "* ]] && [ -f tests/js/package-lock.json ]; then

@@ -21,6 +21,7 @@ struct SeenBox {
     QWidget *parent = nullptr;
     QWindow *transientParent = nullptr;
     Qt::WindowModality modality = Qt::NonModal;
+    Qt::WindowType type = Qt::Widget;
     QPoint centre;
     int clicksThrough = 0;
 };
@@ -84,6 +85,7 @@ private slots:
                     .parent = box->parentWidget(),
                     .transientParent = box->windowHandle()->transientParent(),
                     .modality = box->windowModality(),
+                    .type = box->windowHandle()->type(),
                     .centre = Centre(box->frameGeometry())};
             if (windowUp) {
                 ClickThroughWindow(refresh);
@@ -99,6 +101,10 @@ private slots:
 
         QVERIFY(seen.shown);
         QVERIFY(seen.modality != Qt::NonModal);
+        // A dialog, which every desktop gives a title bar: Qt's Wayland
+        // platform draws none on a sheet, what Qt makes of a window-modal
+        // QMessageBox for macOS.
+        QCOMPARE(seen.type, Qt::Dialog);
         if (windowUp) {
             QCOMPARE(seen.parent, &window.form());
             QCOMPARE(seen.transientParent, window.form().windowHandle());

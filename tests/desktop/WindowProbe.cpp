@@ -113,6 +113,17 @@ void AskToMaximise(QWidget *window)
     });
 }
 
+// Runs `next` once `window` has the focus, or after `tries` looks 50 ms
+// apart without it (a desktop with no seat gives none): the desktop's
+// picture of it, the title bar's colour included, stays as it is from then.
+void WhenActive(QWidget *window, int tries, std::function<void()> next)
+{
+    if (window->isActiveWindow() || tries == 0)
+        next();
+    else
+        QTimer::singleShot(50, window, [window, tries, next] { WhenActive(window, tries - 1, next); });
+}
+
 void Probe()
 {
     if (QMessageBox *box = ShownBox(); box && !MainWindow()) {
@@ -124,11 +135,14 @@ void Probe()
         QTimer::singleShot(50, qApp, Probe);
         return;
     }
-    QTimer::singleShot(500, window, [window] {
-        Report("window title", window->windowTitle());
-        Report("window id", QString::number(window->winId()));
-        Report("frame", Geometry(window->frameGeometry()));
-        Step(QStringLiteral("shown"), [window] { AskToMaximise(window); });
+    WhenActive(window, 60, [window] {
+        QTimer::singleShot(500, window, [window] {
+            Report("window title", window->windowTitle());
+            Report("window id", QString::number(window->winId()));
+            Report("window active", window->isActiveWindow() ? QStringLiteral("yes") : QStringLiteral("no"));
+            Report("frame", Geometry(window->frameGeometry()));
+            Step(QStringLiteral("shown"), [window] { AskToMaximise(window); });
+        });
     });
 }
 

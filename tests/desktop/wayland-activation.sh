@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# A second start on Wayland, under mutter (GNOME's compositor) run headless:
-# the running copy, covered by another window, activates its window with the
-# activation token that the second start's launcher gave it
-# (xdg_activation_v1.activate), and with no other. WAYLAND_DEBUG shows the
-# running copy's requests; the test's own client stands in for the launcher
-# and asks mutter for the token. Prints what it saw.
-# usage: wayland-activation.sh PROGRAM TOKEN-CLIENT
+# A second start on Wayland, under mutter (GNOME's compositor) or KWin
+# (KDE's), run headless: the running copy, covered by another window,
+# activates its window with the activation token that the second start's
+# launcher gave it (xdg_activation_v1.activate), and with no other.
+# WAYLAND_DEBUG shows the running copy's requests; the test's own client
+# stands in for the launcher and asks the compositor for the token. Prints
+# what it saw.
+# usage: wayland-activation.sh PROGRAM TOKEN-CLIENT [mutter|kwin]
 set -euo pipefail
 program=$1
 token_client=$2
+compositor=${3:-mutter}
 
-# Everything below runs inside a D-Bus session of its own, which mutter needs.
+# Everything below runs inside a D-Bus session of its own, which the compositor needs.
 if [ -z "${ORVESSA_WAYLAND_SESSION:-}" ]; then
   exec env ORVESSA_WAYLAND_SESSION=1 dbus-run-session -- bash "$0" "$@"
 fi
@@ -21,11 +23,20 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 mkdir -p -m 700 "$work/compositor" "$work/home" "$work/first" "$work/cover"
-XDG_RUNTIME_DIR="$work/compositor" HOME="$work/home" \
-  mutter --headless --wayland --no-x11 --virtual-monitor 1920x1080 --wayland-display=wl-m >"$work/mutter.log" 2>&1 &
+if [ "$compositor" = kwin ]; then
+  # A copy of KWin's binary, named as KWin needs to take its own Qt platform:
+  # the installed one carries a file capability that fails here.
+  mkdir "$work/kwin-bin"
+  cp "$(command -v kwin_wayland)" "$work/kwin-bin/kwin_wayland"
+  XDG_RUNTIME_DIR="$work/compositor" HOME="$work/home" \
+    "$work/kwin-bin/kwin_wayland" --virtual --width 1920 --height 1080 --socket wl-m >"$work/compositor.log" 2>&1 &
+else
+  XDG_RUNTIME_DIR="$work/compositor" HOME="$work/home" \
+    mutter --headless --wayland --no-x11 --virtual-monitor 1920x1080 --wayland-display=wl-m >"$work/compositor.log" 2>&1 &
+fi
 pids+=($!)
 for _ in $(seq 300); do [ -S "$work/compositor/wl-m" ] && break; sleep 0.1; done
-[ -S "$work/compositor/wl-m" ] || { cat "$work/mutter.log"; echo "mutter did not start"; exit 1; }
+[ -S "$work/compositor/wl-m" ] || { cat "$work/compositor.log"; echo "$compositor did not start"; exit 1; }
 export WAYLAND_DISPLAY="$work/compositor/wl-m" QT_QPA_PLATFORM=wayland HOME="$work/home"
 unset DISPLAY XDG_ACTIVATION_TOKEN DESKTOP_STARTUP_ID
 
@@ -82,8 +93,8 @@ sleep 1
 tail -n +"$((before + 1))" "$log" | grep -E "$activation" && fail "activated with a malformed token"
 echo "== second start with a malformed token: no activation asked for"
 
-token=$("$token_client" orvessa) || { echo "no activation token from mutter"; exit 1; }
-echo "== token from mutter: $token"
+token=$("$token_client" orvessa) || { echo "no activation token from $compositor"; exit 1; }
+echo "== token from $compositor: $token"
 before=$(lines)
 [ "$(second_start "XDG_ACTIVATION_TOKEN=$token")" = 0 ] || fail "the second start with a token did not end normally"
 if logged_after "$before" "${activation}\"$token\", wl_surface@"; then
@@ -91,14 +102,15 @@ if logged_after "$before" "${activation}\"$token\", wl_surface@"; then
 else
   fail "no xdg_activation_v1.activate with the token"
 fi
-# Mutter activates for a token only where the token was asked for with a
-# user's input (a key, a click) of the asking client's; a headless session
-# has none, so mutter marks the window as wanting attention instead, which a
-# client does not see. Said, not checked.
+# Mutter and KWin activate for a token only where the token was asked for
+# with a user's input (a key, a click) of the asking client's, or by the
+# active window's client; a headless session has no input, so mutter marks
+# the window as wanting attention instead, which a client does not see, and
+# KWin hands out a token it never grants ("not-granted-…"). Said, not checked.
 if logged_after "$before" "$activated" 30; then
   echo "== the window became active again: $(last_states)"
 else
-  echo "== mutter did not activate the window (a token not bound to a user's input): $(last_states)"
+  echo "== $compositor did not activate the window (a token not bound to a user's input): $(last_states)"
 fi
 
 [ "$failures" -eq 0 ] && echo "PASS" || { tail -n 40 "$work/second.log"; echo "$failures failure(s)"; exit 1; }

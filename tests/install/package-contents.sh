@@ -29,6 +29,10 @@ depends() { field "$1" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//'; }
 for needed in libc6 libqt6widgets6 libqt6gui6 libmdb3 libsqlite3-0 qt6-translations-l10n fonts-wqy-zenhei; do
   depends "$program_deb" | grep -qx "$needed" || fail "orvessa does not depend on $needed"
 done
+# The title bar plugin holds for the Qt release it was built with alone.
+qt_release=$(dpkg-query -W -f '${Version}' libqt6core6 | sed 's/[+~-].*//')
+field "$program_deb" Depends | tr ',' '\n' | grep -qx " *qt6-base-abi (= $qt_release)" ||
+  fail "orvessa does not depend on Qt $qt_release exactly (qt6-base-abi)"
 expect_eq "orvessa recommends" qt6-wayland "$(field "$program_deb" Recommends)"
 expect_eq "orvessa-edition recommends" "" "$(field "$tool_deb" Recommends)"
 depends "$tool_deb" | grep -qx libc6 || fail "orvessa-edition does not depend on libc6"

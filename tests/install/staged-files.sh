@@ -9,6 +9,7 @@ usr=$stage/usr
 expected=(
   bin/orvessa
   bin/orvessa-edition
+  lib/orvessa/plugins/wayland-decoration-client/liborvessa-title-bar.so
   share/applications/$id.desktop
   share/metainfo/$id.metainfo.xml
   share/icons/hicolor/scalable/apps/$id.svg
@@ -42,10 +43,10 @@ for size in "${icon_sizes[@]}"; do
     "$(identify -format '%m %wx%h' "$usr/share/icons/hicolor/${size}x$size/apps/$id.png" 2>&1)"
 done
 
-for program in orvessa orvessa-edition; do
-  [ -x "$usr/bin/$program" ] || fail "bin/$program is not executable"
-  rpath=$(readelf -d "$usr/bin/$program" | grep -E 'RPATH|RUNPATH')
-  [ -z "$rpath" ] || fail "bin/$program keeps a run path: $rpath"
+for program in bin/orvessa bin/orvessa-edition lib/orvessa/plugins/wayland-decoration-client/liborvessa-title-bar.so; do
+  [[ $program != bin/* ]] || [ -x "$usr/$program" ] || fail "$program is not executable"
+  rpath=$(readelf -d "$usr/$program" | grep -E 'RPATH|RUNPATH')
+  [ -z "$rpath" ] || fail "$program keeps a run path: $rpath"
 done
 
 # No build or source path in any installed file, text or binary.
