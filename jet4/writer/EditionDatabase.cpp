@@ -1,4 +1,4 @@
-#include "orvessa/edition/EditionDatabase.h"
+#include "orvessa/jet4/EditionDatabase.h"
 
 #include "Jet4Catalog.h"
 #include "Jet4Header.h"
@@ -45,6 +45,12 @@ std::optional<RowFault> EntryRowFault(const EntryRow &row)
         }
     }
     return std::nullopt;
+}
+
+double JetDateFromUnixSeconds(std::int64_t seconds)
+{
+    constexpr double unixEpochInJetDays = 25569.0; // 1970-01-01 counted from 1899-12-30
+    return unixEpochInJetDays + static_cast<double>(seconds) / 86400.0;
 }
 
 EditionDatabaseWriter::EditionDatabaseWriter(const std::filesystem::path &target, double creationDate)

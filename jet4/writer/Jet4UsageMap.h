@@ -3,7 +3,7 @@
 // and, on page 1, which pages are free. Small sets are an inline bitmap;
 // larger ones name bitmap pages.
 
-#include "orvessa/edition/Jet4PageFile.h"
+#include "orvessa/jet4/Jet4PageFile.h"
 
 #include <cstdint>
 #include <string>

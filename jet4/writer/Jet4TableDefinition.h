@@ -4,7 +4,7 @@
 // names, and the usage maps of each long-value column.
 
 #include "Jet4Schema.h"
-#include "orvessa/edition/Jet4PageFile.h"
+#include "orvessa/jet4/Jet4PageFile.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 // nor overwritten), renamed over the target with MoveFileEx; the console's
 // control events take the place of the termination signals.
 
-#include "orvessa/edition/Jet4PageFile.h"
+#include "orvessa/jet4/Jet4PageFile.h"
 
 #include <algorithm>
 #include <atomic>

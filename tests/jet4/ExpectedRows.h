@@ -2,7 +2,7 @@
 // What the peers should show for rows we wrote: the JSON line mdb-reader's
 // dump prints (JSON.stringify's form), and the fields mdbtools prints.
 
-#include "orvessa/edition/EditionDatabase.h"
+#include "orvessa/jet4/EditionDatabase.h"
 
 #include <filesystem>
 #include <string>

@@ -42,12 +42,6 @@ constexpr std::size_t AccessTrailerOffset = 0xE00;
 
 } // namespace
 
-double JetDateFromUnixSeconds(std::int64_t seconds)
-{
-    constexpr double unixEpochInJetDays = 25569.0; // 1970-01-01 counted from 1899-12-30
-    return unixEpochInJetDays + static_cast<double>(seconds) / 86400.0;
-}
-
 Page EncodeHeaderPage(std::uint16_t codePage, std::uint16_t sortOrder, double creationDate)
 {
     Page page{};

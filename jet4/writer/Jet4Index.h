@@ -4,7 +4,7 @@
 // last key of each child.
 
 #include "Jet4Row.h"
-#include "orvessa/edition/Jet4PageFile.h"
+#include "orvessa/jet4/Jet4PageFile.h"
 
 #include <cstdint>
 #include <string>

@@ -35,6 +35,10 @@ struct RowFault {
 // the row. For a check of a whole source before anything is written.
 std::optional<RowFault> EntryRowFault(const EntryRow &row);
 
+// Jet's date form of a time given in seconds since 1970-01-01 UTC: days
+// since 1899-12-30.
+double JetDateFromUnixSeconds(std::int64_t seconds);
+
 class EditionDatabaseWriter {
 public:
     // creationDate in Jet's form (days since 1899-12-30); it goes into the

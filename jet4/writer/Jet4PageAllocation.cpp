@@ -1,6 +1,6 @@
 // Page numbers, handed out the same way whichever system the file is written on.
 
-#include "orvessa/edition/Jet4PageFile.h"
+#include "orvessa/jet4/Jet4PageFile.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "orvessa/edition/Jet4PageFile.h"
+#include "orvessa/jet4/Jet4PageFile.h"
 
 #include "AccessAttributes.h"
 #include "orvessa/files/PosixFile.h"

@@ -14,11 +14,9 @@
 #include <random>
 #include <tuple>
 
-namespace orvessa::edition {
+namespace orvessa::jet4 {
 
 using orvessa::testing::TemporaryFolder;
-
-using orvessa::jet4::EntryRow;
 
 namespace {
 
@@ -181,20 +179,20 @@ TEST_F(EditionWriter, valuesTheTableCannotHold_areRefused_andNothingIsWritten)
         const auto fault = orvessa::jet4::EntryRowFault(row);
         ASSERT_TRUE(fault);
         EXPECT_EQ(fault->column, column);
-        orvessa::jet4::EditionDatabaseWriter writer(db, 46006.5);
+        EditionDatabaseWriter writer(db, 46006.5);
         EXPECT_THROW(writer.append(row), std::invalid_argument);
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
     const EntryRow largest{1, Repeat("穴", 50), "", std::string((1 << 24) - 3, 'a'), Repeat("p", 46) + ".jpg"};
     EXPECT_FALSE(orvessa::jet4::EntryRowFault(largest)) << "FF FE and a letter a byte: one byte below the limit";
-    orvessa::jet4::EditionDatabaseWriter writer(db, 46006.5);
+    EditionDatabaseWriter writer(db, 46006.5);
     EXPECT_NO_THROW(writer.append(largest));
 }
 
 TEST_F(EditionWriter, runWithoutCommit_leavesNoFileBehind)
 {
     {
-        orvessa::jet4::EditionDatabaseWriter writer(db, 46006.5);
+        EditionDatabaseWriter writer(db, 46006.5);
         writer.append(TypicalEntry(1));
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
@@ -204,7 +202,7 @@ TEST_F(EditionWriter, targetInAMissingFolder_isAnErrorNamingIt)
 {
     const auto target = folder / "no-such-folder" / "x.mdb";
     try {
-        orvessa::jet4::EditionDatabaseWriter writer(target, 46006.5);
+        EditionDatabaseWriter writer(target, 46006.5);
         FAIL() << "no error";
     } catch (const std::runtime_error &e) {
         EXPECT_NE(std::string(e.what()).find(target.string()), std::string::npos) << e.what();
@@ -258,4 +256,4 @@ TEST_F(EditionWriter, indexId_walkedByLibmdb_listsEveryRowInNumberOrder)
 
 } // namespace
 
-} // namespace orvessa::edition
+} // namespace orvessa::jet4

@@ -3,7 +3,7 @@
 // from it and the rows growing down from the end of the page. The same pages
 // hold long-value records ("LVAL" pages) and usage maps (owner page 0).
 
-#include "orvessa/edition/Jet4PageFile.h"
+#include "orvessa/jet4/Jet4PageFile.h"
 
 #include <cstdint>
 #include <optional>
