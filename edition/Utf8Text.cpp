@@ -1,6 +1,6 @@
 #include "Utf8Text.h"
 
-#include "orvessa/crypto/AnsiCodePage.h"
+#include "orvessa/text/AnsiCodePage.h"
 
 #include <cstdio>
 
@@ -61,10 +61,10 @@ bool IsHan(char32_t c)
 
 std::optional<char32_t> FirstOutsideCodePage(std::string_view text)
 {
-    if (crypto::Utf8ToAnsi(text))
+    if (orvessa::text::Utf8ToAnsi(text))
         return std::nullopt;
     for (const char32_t c : DecodeUtf8(text))
-        if (!crypto::Utf8ToAnsi(EncodeUtf8(c)))
+        if (!orvessa::text::Utf8ToAnsi(EncodeUtf8(c)))
             return c;
     return std::nullopt;
 }

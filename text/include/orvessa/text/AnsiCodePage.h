@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvessa::crypto {
+namespace orvessa::text {
 
 // nullopt when some character has no form in the code page.
 std::optional<std::string> Utf8ToAnsi(std::string_view utf8);
@@ -15,4 +15,4 @@ std::optional<std::string> Utf8ToAnsi(std::string_view utf8);
 // Bytes that are no character of the code page come out as U+FFFD.
 std::string AnsiToUtf8(std::string_view ansi);
 
-} // namespace orvessa::crypto
+} // namespace orvessa::text

@@ -1,4 +1,4 @@
-#include "orvessa/crypto/AnsiCodePage.h"
+#include "orvessa/text/AnsiCodePage.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -7,7 +7,7 @@
 #include <iconv.h>
 #endif
 
-namespace orvessa::crypto {
+namespace orvessa::text {
 
 namespace {
 
@@ -119,4 +119,4 @@ std::string AnsiToUtf8(std::string_view ansi)
 #endif
 }
 
-} // namespace orvessa::crypto
+} // namespace orvessa::text

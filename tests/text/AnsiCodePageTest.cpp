@@ -1,8 +1,8 @@
-#include "orvessa/crypto/AnsiCodePage.h"
+#include "orvessa/text/AnsiCodePage.h"
 
 #include <gtest/gtest.h>
 
-namespace orvessa::crypto {
+namespace orvessa::text {
 
 namespace {
 
@@ -33,4 +33,4 @@ TEST(AnsiCodePage, bytesThatAreNoCharacter_becomeReplacementCharacters)
 
 } // namespace
 
-} // namespace orvessa::crypto
+} // namespace orvessa::text
