@@ -3,11 +3,11 @@
 
 #include "MessageBox.h"
 #include "orvessa/app/Application.h"
-#include "orvessa/app/DescriptorLimit.h"
-#include "orvessa/app/RunningCopy.h"
+#include "orvessa/process/DescriptorLimit.h"
+#include "orvessa/process/RunningCopy.h"
 #include "orvessa/app/ScreenScale.h"
 #include "orvessa/app/StartupTrace.h"
-#include "orvessa/app/TerminationSignals.h"
+#include "orvessa/process/TerminationSignals.h"
 #include "orvessa/app/Unit1.h"
 #include "orvessa_settings.h"
 
@@ -18,6 +18,7 @@
 #endif
 
 using namespace orvessa::app;
+using namespace orvessa::process;
 
 int main(int, char *argv[])
 {

@@ -13,7 +13,7 @@
 #include "MessageBox.h"
 #include "orvessa/app/Application.h"
 #include "orvessa/app/Unit1.h"
-#include "orvessa/app/WorkingFile.h"
+#include "orvessa/process/WorkingFile.h"
 #include "orvessa/text/AnsiCodePage.h"
 #include "orvessa/crypto/Unit_DESCrypt.h"
 #include "orvessa/data/Connection.h"
@@ -34,6 +34,7 @@
 #include <stdexcept>
 
 using namespace orvessa::app;
+using namespace orvessa::process;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <optional>
 
-namespace orvessa::app {
+namespace orvessa::process {
 
 inline constexpr char RunningCopySocketName[] = "orvessa-window.socket";
 
@@ -51,4 +51,4 @@ std::optional<QByteArray> LaunchTokenOfShowRequest(const QByteArray &received);
 // kept, if any.
 QByteArray KeptShowRequest();
 
-} // namespace orvessa::app
+} // namespace orvessa::process

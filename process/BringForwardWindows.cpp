@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace orvessa::app {
+namespace orvessa::process {
 
 // Windows has no launch token: the later start lets this process take the
 // foreground (AllowSetForegroundWindow) before it asks. Qt's own raise and
@@ -15,4 +15,4 @@ void BringForward(QWidget &window, const QByteArray &)
     SetForegroundWindow(handle);
 }
 
-} // namespace orvessa::app
+} // namespace orvessa::process

@@ -1,7 +1,7 @@
-#include "orvessa/app/WorkingFile.h"
+#include "orvessa/process/WorkingFile.h"
 
 #include "EndOfRun.h"
-#include "orvessa/app/RunningCopy.h"
+#include "orvessa/process/RunningCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +26,7 @@
 #include <unistd.h>
 #endif
 
-namespace orvessa::app {
+namespace orvessa::process {
 
 QString WorkingDatabasePath(const QString &folder)
 {
@@ -414,4 +414,4 @@ void WorkingFile::release()
 
 #endif
 
-} // namespace orvessa::app
+} // namespace orvessa::process

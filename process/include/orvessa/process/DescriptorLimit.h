@@ -1,6 +1,6 @@
 #pragma once
 
-namespace orvessa::app {
+namespace orvessa::process {
 
 // Below a few dozen open files Qt and GLib abort during start-up, or stop at
 // a message box that can no longer be drawn. Before anything of Qt runs, the
@@ -16,4 +16,4 @@ inline constexpr unsigned long long NeededOpenFiles = 64;
 // allows. False, with a message on standard error, where it does not.
 bool EnsureOpenFileLimit();
 
-} // namespace orvessa::app
+} // namespace orvessa::process

@@ -1,4 +1,4 @@
-#include "orvessa/app/RunningCopy.h"
+#include "orvessa/process/RunningCopy.h"
 
 #include "BringForward.h"
 #include "RunningCopyRequest.h"
@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace orvessa::app {
+namespace orvessa::process {
 
 namespace {
 QByteArray &KeptLaunchToken()
@@ -92,4 +92,4 @@ std::optional<QByteArray> RunningCopyListener::answerTo(const QByteArray &receiv
     return QByteArray(ShownAnswer);
 }
 
-} // namespace orvessa::app
+} // namespace orvessa::process

@@ -4,7 +4,7 @@
 // it hands the closing to the user-interface thread and, for the events after
 // which the system ends the process, waits until the closing is done.
 
-#include "orvessa/app/TerminationSignals.h"
+#include "orvessa/process/TerminationSignals.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -14,7 +14,7 @@
 
 #include <windows.h>
 
-namespace orvessa::app {
+namespace orvessa::process {
 
 namespace {
 
@@ -89,4 +89,4 @@ bool TerminationSignalReceived()
     return receivedEvent;
 }
 
-} // namespace orvessa::app
+} // namespace orvessa::process

@@ -2,7 +2,7 @@
 // path, its deletion, and the lock a running copy holds on it.
 
 #include "ConnectionString.h"
-#include "orvessa/app/WorkingFile.h"
+#include "orvessa/process/WorkingFile.h"
 #include "res.h"
 
 #include <QDir>
@@ -22,7 +22,7 @@
 #include <csignal>
 #include <system_error>
 
-using namespace orvessa::app;
+using namespace orvessa::process;
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "WindowsResource.h"
+#include "orvessa/process/WindowsResource.h"
 
 #include <windows.h>
 
-namespace orvessa::app {
+namespace orvessa::process {
 
 std::optional<std::span<const unsigned char>> WindowsResourceBytes(const QString &name, const QString &type)
 {
@@ -17,4 +17,4 @@ std::optional<std::span<const unsigned char>> WindowsResourceBytes(const QString
     return std::span(static_cast<const unsigned char *>(bytes), SizeofResource(nullptr, found));
 }
 
-} // namespace orvessa::app
+} // namespace orvessa::process

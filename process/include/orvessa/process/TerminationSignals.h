@@ -15,7 +15,7 @@
 
 class QSocketNotifier;
 
-namespace orvessa::app {
+namespace orvessa::process {
 
 class TerminationSignals : public QObject {
 public:
@@ -37,4 +37,4 @@ private:
 // waits for (a running copy's answer) it waits for no longer.
 bool TerminationSignalReceived();
 
-} // namespace orvessa::app
+} // namespace orvessa::process

@@ -1,4 +1,4 @@
-#include "orvessa/app/TerminationSignals.h"
+#include "orvessa/process/TerminationSignals.h"
 
 #include <QSocketNotifier>
 
@@ -10,7 +10,7 @@
 #include <unistd.h>
 #endif
 
-namespace orvessa::app {
+namespace orvessa::process {
 
 namespace {
 
@@ -88,4 +88,4 @@ bool TerminationSignalReceived()
     return receivedSignal != 0;
 }
 
-} // namespace orvessa::app
+} // namespace orvessa::process

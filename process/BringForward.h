@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QWidget>
 
-namespace orvessa::app {
+namespace orvessa::process {
 
 // `launchToken` (possibly empty) is the later start's: on Wayland an
 // activation token (xdg_activation_v1), on X11 a startup id, whose launch
@@ -16,4 +16,4 @@ namespace orvessa::app {
 // activation goes with.
 void BringForward(QWidget &window, const QByteArray &launchToken);
 
-} // namespace orvessa::app
+} // namespace orvessa::process

@@ -13,7 +13,7 @@
 
 #include <system_error>
 
-namespace orvessa::app {
+namespace orvessa::process {
 
 // The same folder throughout a run. Empty when none can be had; writing
 // there then fails.
@@ -77,4 +77,4 @@ private:
     QByteArray name_; // the path it was claimed at, for removing it
 };
 
-} // namespace orvessa::app
+} // namespace orvessa::process

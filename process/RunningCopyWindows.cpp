@@ -1,7 +1,7 @@
 // The copies meet on a named pipe, through Qt's local server.
 
-#include "orvessa/app/RunningCopy.h"
-#include "orvessa/app/TerminationSignals.h"
+#include "orvessa/process/RunningCopy.h"
+#include "orvessa/process/TerminationSignals.h"
 
 #include "RunningCopyRequest.h"
 
@@ -11,7 +11,7 @@
 
 #include <windows.h>
 
-namespace orvessa::app {
+namespace orvessa::process {
 
 bool AskRunningCopyToShow(const QString &folder, int waitMs)
 {
@@ -86,4 +86,4 @@ void RunningCopyListener::take(QLocalSocket *request)
     readRequest();
 }
 
-} // namespace orvessa::app
+} // namespace orvessa::process

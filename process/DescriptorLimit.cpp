@@ -1,11 +1,11 @@
-#include "orvessa/app/DescriptorLimit.h"
+#include "orvessa/process/DescriptorLimit.h"
 
 #ifndef _WIN32
 #include <cstdio>
 #include <sys/resource.h>
 #endif
 
-namespace orvessa::app {
+namespace orvessa::process {
 
 #ifdef _WIN32
 
@@ -33,4 +33,4 @@ bool EnsureOpenFileLimit()
 
 #endif
 
-} // namespace orvessa::app
+} // namespace orvessa::process

@@ -4,13 +4,14 @@
 // leaves both as they are.
 
 #include "WindowHarness.h"
-#include "orvessa/app/TerminationSignals.h"
+#include "orvessa/process/TerminationSignals.h"
 
 #include <QFileInfo>
 
 #include <windows.h>
 
 using namespace orvessa::app;
+using namespace orvessa::process;
 
 namespace {
 

@@ -2,8 +2,8 @@
 // which no other user can enter: no one else can take its name, listen in the
 // program's place, or reach the window with connections of their own.
 
-#include "orvessa/app/RunningCopy.h"
-#include "orvessa/app/TerminationSignals.h"
+#include "orvessa/process/RunningCopy.h"
+#include "orvessa/process/TerminationSignals.h"
 
 #include "EndOfRun.h"
 #include "RunningCopyRequest.h"
@@ -23,7 +23,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace orvessa::app {
+namespace orvessa::process {
 
 namespace {
 
@@ -282,4 +282,4 @@ void RunningCopyListener::take(int fd, const QByteArray &received)
     });
 }
 
-} // namespace orvessa::app
+} // namespace orvessa::process

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace orvessa::app {
+namespace orvessa::process {
 
 enum class EndOfRunStep { RemoveSocket, RemoveHeldFile, RemoveMadeFolder };
 
@@ -17,4 +17,4 @@ void RemoveAtEndOfRun(EndOfRunStep step, const void *owner, std::function<void()
 // Nothing to do for `step` any more, if `owner` is the one that set it.
 void NothingToRemoveAtEndOfRun(EndOfRunStep step, const void *owner);
 
-} // namespace orvessa::app
+} // namespace orvessa::process

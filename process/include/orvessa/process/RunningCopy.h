@@ -24,7 +24,7 @@ class QLocalSocket;
 class QSocketNotifier;
 #endif
 
-namespace orvessa::app {
+namespace orvessa::process {
 
 // The socket of the copy running on the working folder `folder`.
 QString RunningCopySocketPath(const QString &folder);
@@ -85,4 +85,4 @@ private:
     QPointer<QWidget> window_;
 };
 
-} // namespace orvessa::app
+} // namespace orvessa::process

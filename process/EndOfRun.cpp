@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace orvessa::app {
+namespace orvessa::process {
 
 namespace {
 
@@ -48,4 +48,4 @@ void NothingToRemoveAtEndOfRun(EndOfRunStep step, const void *owner)
         removal = {};
 }
 
-} // namespace orvessa::app
+} // namespace orvessa::process

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-namespace orvessa::app {
+namespace orvessa::process {
 
 namespace {
 
@@ -135,4 +135,4 @@ void BringForward(QWidget &window, const QByteArray &launchToken)
         qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
-} // namespace orvessa::app
+} // namespace orvessa::process
