@@ -3,12 +3,12 @@
 
 #include "MessageBox.h"
 #include "orvessa/app/Application.h"
-#include "orvessa/process/DescriptorLimit.h"
-#include "orvessa/process/RunningCopy.h"
 #include "orvessa/app/ScreenScale.h"
 #include "orvessa/app/StartupTrace.h"
-#include "orvessa/process/TerminationSignals.h"
 #include "orvessa/app/Unit1.h"
+#include "orvessa/process/DescriptorLimit.h"
+#include "orvessa/process/RunningCopy.h"
+#include "orvessa/process/TerminationSignals.h"
 #include "orvessa_settings.h"
 
 #include <csignal>
