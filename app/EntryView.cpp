@@ -1,7 +1,7 @@
 #include "EntryView.h"
 
 #include "InstalledFolder.h"
-#include "orvessa/crypto/AnsiCodePage.h"
+#include "orvessa/text/AnsiCodePage.h"
 #include "orvessa/crypto/Unit_DESCrypt.h"
 #include "orvessa_settings.h"
 
@@ -16,11 +16,11 @@ QString EntryText(std::string_view content)
 {
     // A character with no form in the code page makes the content no hex text,
     // which deciphers to nothing.
-    const std::optional<std::string> bytes = crypto::Utf8ToAnsi(content);
+    const std::optional<std::string> bytes = text::Utf8ToAnsi(content);
     if (!bytes)
         return {};
     const std::string plain = DecryptHexText(*bytes, orvessa::settings::ContentKey);
-    return QString::fromStdString(crypto::AnsiToUtf8(plain)).remove(QStringLiteral("<br>"), Qt::CaseSensitive);
+    return QString::fromStdString(text::AnsiToUtf8(plain)).remove(QStringLiteral("<br>"), Qt::CaseSensitive);
 }
 
 namespace {

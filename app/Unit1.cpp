@@ -10,7 +10,7 @@
 #include "orvessa/app/Application.h"
 #include "orvessa/app/ScreenScale.h"
 #include "orvessa/app/StartupTrace.h"
-#include "orvessa/app/TerminationSignals.h"
+#include "orvessa/process/TerminationSignals.h"
 #include "orvessa_settings.h"
 #include "res.h"
 #include "ui_Unit1.h"
@@ -32,6 +32,7 @@
 #include <span>
 
 using namespace orvessa::app;
+using namespace orvessa::process;
 
 TForm1 *Form1 = nullptr;
 QString ProductTitle;

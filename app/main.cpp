@@ -3,13 +3,13 @@
 
 #include "MessageBox.h"
 #include "orvessa/app/Application.h"
-#include "orvessa/app/DescriptorLimit.h"
 #include "orvessa/app/OwnTitleBar.h"
-#include "orvessa/app/RunningCopy.h"
 #include "orvessa/app/ScreenScale.h"
 #include "orvessa/app/StartupTrace.h"
-#include "orvessa/app/TerminationSignals.h"
 #include "orvessa/app/Unit1.h"
+#include "orvessa/process/DescriptorLimit.h"
+#include "orvessa/process/RunningCopy.h"
+#include "orvessa/process/TerminationSignals.h"
 #include "orvessa_settings.h"
 
 #include <csignal>
@@ -19,6 +19,7 @@
 #endif
 
 using namespace orvessa::app;
+using namespace orvessa::process;
 
 int main(int, char *argv[])
 {

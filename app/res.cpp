@@ -1,6 +1,6 @@
 #include "res.h"
 
-#include "orvessa/app/WorkingFile.h"
+#include "orvessa/process/WorkingFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,10 +9,10 @@
 #include <stdexcept>
 
 #ifdef _WIN32
-#include "WindowsResource.h"
+#include "orvessa/process/WindowsResource.h"
 #endif
 
-using namespace orvessa::app;
+using namespace orvessa::process;
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace orvessa::app {
+namespace orvessa::process {
 class WorkingFile;
 }
 
@@ -17,7 +17,7 @@ class WorkingFile;
 // WorkingFileInUse when another running copy holds the file, and
 // std::system_error for a target that cannot be written, which leaves no file.
 void ExtractResourceToFile(const QString &name, const QString &type, const QString &path,
-                           orvessa::app::WorkingFile &target);
+                           orvessa::process::WorkingFile &target);
 
 // The same, letting the file go once it is written.
 void ExtractResourceToFile(const QString &name, const QString &type, const QString &path);

@@ -27,6 +27,12 @@ endif()
 if(ORVESSA_EDITION_PICTURES AND NOT IS_DIRECTORY "${ORVESSA_EDITION_PICTURES}")
   message(FATAL_ERROR "ORVESSA_EDITION_PICTURES names no folder: '${ORVESSA_EDITION_PICTURES}'")
 endif()
+# The embedded edition (edition/) and its pictures (pictures/) depend on this,
+# which changes with the two settings alone: a build that switches between
+# the shipped edition and a vendor's remakes both.
+set(ORVESSA_EDITION_ORIGIN ${CMAKE_BINARY_DIR}/edition/origin.txt)
+file(CONFIGURE OUTPUT ${ORVESSA_EDITION_ORIGIN}
+     CONTENT "database: ${ORVESSA_EDITION_DATABASE}\npictures: ${ORVESSA_EDITION_PICTURES}\n")
 
 # How the desktop and the packages name the program and its vendor.
 set(ORVESSA_APP_ID "example.kelmora.orvessa" CACHE STRING

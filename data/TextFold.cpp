@@ -11,43 +11,9 @@
 namespace orvessa::data {
 namespace {
 
-constexpr std::uint32_t kInvalid = 0xFFFFFFFE;
 // In the Basic Multilingual Plane table, the mark of a dropped code point;
 // U+FFFF itself, a noncharacter, folds to itself and is told apart by value.
 constexpr std::uint16_t kDroppedInTable = 0xFFFF;
-
-struct Decoded {
-    std::uint32_t codePoint;
-    std::size_t length;
-};
-
-bool IsContinuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
-
-Decoded Decode(const unsigned char *p, std::size_t available)
-{
-    const unsigned char lead = p[0];
-    if (lead < 0x80)
-        return {lead, 1};
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        if (available >= 2 && IsContinuation(p[1]))
-            return {(lead & 0x1Fu) << 6 | (p[1] & 0x3Fu), 2};
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        // E0 would be overlong below A0; ED above 9F would be a surrogate.
-        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-        if (available >= 3 && p[1] >= low && p[1] <= high && IsContinuation(p[2]))
-            return {(lead & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu), 3};
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-        if (available >= 4 && p[1] >= low && p[1] <= high && IsContinuation(p[2]) && IsContinuation(p[3]))
-            return {(lead & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu), 4};
-    }
-    return {kInvalid, 1};
-}
 
 // One load per character for the Basic Multilingual Plane, where nearly all
 // text lives; the few supplementary mappings are looked up in the sorted pairs.
@@ -119,7 +85,8 @@ std::size_t FoldInto(std::string_view utf8, char *out)
         // where the Chinese characters lie. Nothing in them is dropped (the
         // dropped marks take two bytes), so the table's value is the folded
         // character itself.
-        if (*p >= 0xE1 && *p <= 0xEC && end - p >= 3 && IsContinuation(p[1]) && IsContinuation(p[2])) {
+        if (*p >= 0xE1 && *p <= 0xEC && end - p >= 3 && jet4::IsUtf8Continuation(p[1])
+            && jet4::IsUtf8Continuation(p[2])) {
             const std::uint32_t cp = (*p & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
             if (table.folds(cp))
                 write = jet4::EncodeUtf8(table.bmp[cp], write);
@@ -128,8 +95,8 @@ std::size_t FoldInto(std::string_view utf8, char *out)
             p += 3;
             continue;
         }
-        const Decoded d = Decode(p, static_cast<std::size_t>(end - p));
-        if (d.codePoint == kInvalid) {
+        const jet4::Utf8Character d = jet4::DecodeUtf8(p, static_cast<std::size_t>(end - p));
+        if (d.codePoint == jet4::NotUtf8) {
             *write++ = static_cast<char>(*p);
         } else {
             const std::uint32_t mapped = table.fold(d.codePoint);
@@ -160,7 +127,7 @@ std::string Folded(std::string_view utf8)
 
 std::size_t Utf8CharLength(std::string_view text)
 {
-    return Decode(reinterpret_cast<const unsigned char *>(text.data()), text.size()).length;
+    return jet4::DecodeUtf8(reinterpret_cast<const unsigned char *>(text.data()), text.size()).length;
 }
 
 } // namespace orvessa::data

@@ -3,6 +3,7 @@
 #include "SideTable.h"
 #include "SourceColumns.h"
 #include "Utf8Text.h"
+#include "orvessa/jet4/Utf8.h"
 
 #include <algorithm>
 #include <map>
@@ -39,7 +40,7 @@ std::vector<CautionClass> ReadClasses(const SideTable &table, const std::set<std
         else if (const auto [at, fresh] = lineOfKey.emplace(caution.key, row.line); !fresh)
             faults.add(table.file, row.line, "class",
                        Excerpt(caution.key) + " is the class of line " + std::to_string(at->second) + " too");
-        const std::u32string sentence = DecodeUtf8(caution.sentence);
+        const std::u32string sentence = jet4::Utf8ToUtf32(caution.sentence);
         if (sentence.size() < 2 || sentence.back() != U'。' || sentence.find(U'。') != sentence.size() - 1)
             faults.add(table.file, row.line, "caution",
                        Quoted(caution.sentence) + " is not one sentence ending in \"。\"");

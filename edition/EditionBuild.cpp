@@ -1,10 +1,9 @@
 #include "orvessa/edition/EditionBuild.h"
 
-#include "Jet4Header.h"
 #include "StoredEntry.h"
 #include "SyntheticEdition.h"
-#include "orvessa/edition/EditionDatabase.h"
 #include "orvessa/edition/EditionSource.h"
+#include "orvessa/jet4/EditionDatabase.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -3,6 +3,7 @@
 #include "SideTable.h"
 #include "SourceColumns.h"
 #include "Utf8Text.h"
+#include "orvessa/jet4/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -58,7 +59,7 @@ std::string PictureExtension(std::string_view code)
 
 bool IsNumberedItem(std::string_view line)
 {
-    const std::u32string start = DecodeUtf8(line.substr(0, 3));
+    const std::u32string start = jet4::Utf8ToUtf32(line.substr(0, 3));
     return !start.empty() && start[0] >= U'①' && start[0] <= U'⑳';
 }
 
@@ -76,11 +77,11 @@ TitleParts CheckTitle(EntryFaults &faults, const std::string &title)
 {
     const auto parts = SplitText(title, " ");
     const auto isHan = [](std::string_view text) {
-        const std::u32string characters = DecodeUtf8(text);
+        const std::u32string characters = jet4::Utf8ToUtf32(text);
         return !characters.empty() && std::all_of(characters.begin(), characters.end(), IsHan);
     };
     const auto isPinyin = [](std::string_view text) {
-        const std::u32string characters = DecodeUtf8(text);
+        const std::u32string characters = jet4::Utf8ToUtf32(text);
         return !characters.empty() && std::all_of(characters.begin(), characters.end(), IsPinyinLetter);
     };
     if (parts.size() != 3 || !isHan(parts[0]) || !isPinyin(parts[1]) || !IsPointCode(parts[2])) {
@@ -89,7 +90,7 @@ TitleParts CheckTitle(EntryFaults &faults, const std::string &title)
                                       "between)");
         return {};
     }
-    const std::u32string pinyin = DecodeUtf8(parts[1]);
+    const std::u32string pinyin = jet4::Utf8ToUtf32(parts[1]);
     if (std::none_of(pinyin.begin(), pinyin.end(),
                      [](char32_t c) { return ToneMarked.find(c) != std::u32string_view::npos; }))
         faults.add(TitleColumn, "the pinyin of \"" + title + "\" carries no tone mark");

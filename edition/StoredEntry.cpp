@@ -2,7 +2,7 @@
 
 #include "SourceColumns.h"
 #include "Utf8Text.h"
-#include "orvessa/crypto/AnsiCodePage.h"
+#include "orvessa/text/AnsiCodePage.h"
 #include "orvessa/crypto/ContentCipher.h"
 
 #include <optional>
@@ -18,7 +18,7 @@ std::optional<std::string> StoredContent(const std::optional<std::string> &plain
         return plain;
     if (plain->find('\0') != std::string::npos)
         throw EntryRefused(ContentColumn, "holds a NUL character, where deciphering would cut the text");
-    const std::optional<std::string> ansi = crypto::Utf8ToAnsi(*plain);
+    const std::optional<std::string> ansi = text::Utf8ToAnsi(*plain);
     if (!ansi)
         throw EntryRefused(ContentColumn, CodePageFault(*plain));
     return crypto::EncipherHexText(*ansi, options.key);

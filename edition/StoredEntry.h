@@ -5,7 +5,7 @@
 // builds.
 
 #include "orvessa/edition/EditionBuild.h"
-#include "orvessa/edition/EditionDatabase.h"
+#include "orvessa/jet4/EditionDatabase.h"
 #include "orvessa/edition/EditionSource.h"
 
 #include <stdexcept>

@@ -1,55 +1,21 @@
 #include "Utf8Text.h"
 
-#include "orvessa/crypto/AnsiCodePage.h"
+#include "orvessa/jet4/Utf8.h"
+#include "orvessa/text/AnsiCodePage.h"
 
 #include <cstdio>
 
 namespace orvessa::edition {
 
-std::u32string DecodeUtf8(std::string_view text)
+namespace {
+
+std::string Utf8Of(char32_t c)
 {
-    std::u32string characters;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80         ? 1
-                                   : lead >> 5 == 0x6  ? 2
-                                   : lead >> 4 == 0xE  ? 3
-                                   : lead >> 3 == 0x1E ? 4
-                                                       : 0;
-        if (length == 0 || i + length > text.size()) {
-            characters.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k)
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        characters.push_back(c);
-        i += length;
-    }
-    return characters;
+    char bytes[4];
+    return std::string(bytes, jet4::EncodeUtf8(c, bytes));
 }
 
-std::string EncodeUtf8(char32_t c)
-{
-    std::string bytes;
-    if (c < 0x80) {
-        bytes.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        bytes.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        bytes.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        bytes.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        bytes.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-    return bytes;
-}
+} // namespace
 
 bool IsHan(char32_t c)
 {
@@ -61,10 +27,10 @@ bool IsHan(char32_t c)
 
 std::optional<char32_t> FirstOutsideCodePage(std::string_view text)
 {
-    if (crypto::Utf8ToAnsi(text))
+    if (orvessa::text::Utf8ToAnsi(text))
         return std::nullopt;
-    for (const char32_t c : DecodeUtf8(text))
-        if (!crypto::Utf8ToAnsi(EncodeUtf8(c)))
+    for (const char32_t c : jet4::Utf8ToUtf32(text))
+        if (!orvessa::text::Utf8ToAnsi(Utf8Of(c)))
             return c;
     return std::nullopt;
 }
@@ -72,7 +38,7 @@ std::optional<char32_t> FirstOutsideCodePage(std::string_view text)
 std::string CodePageFault(std::string_view text)
 {
     if (const auto outside = FirstOutsideCodePage(text))
-        return "holds \"" + EncodeUtf8(*outside) + "\" (" + CodePointName(*outside) + "), which code page 936 lacks";
+        return "holds \"" + Utf8Of(*outside) + "\" (" + CodePointName(*outside) + "), which code page 936 lacks";
     return "holds text that code page 936 (GBK) cannot represent";
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// What the rules need to know of UTF-8 text: its characters, and which of
-// them are Chinese or lack a form in the content's code page.
+// What the rules need to know of UTF-8 text (its characters are decoded by
+// orvessa/jet4/Utf8.h): which of them are Chinese or lack a form in the
+// content's code page, and how a fault quotes the text.
 
 #include <optional>
 #include <string>
@@ -8,11 +9,6 @@
 #include <vector>
 
 namespace orvessa::edition {
-
-// Bytes that are no UTF-8 come out as U+FFFD (the source reader has refused
-// them already).
-std::u32string DecodeUtf8(std::string_view text);
-std::string EncodeUtf8(char32_t character);
 
 bool IsHan(char32_t character);
 

@@ -8,7 +8,7 @@
 
 #include "orvessa/edition/EditionBuild.h"
 #include "orvessa/edition/EditionCheck.h"
-#include "orvessa/edition/Jet4PageFile.h"
+#include "orvessa/jet4/Jet4PageFile.h"
 #include "orvessa_settings.h"
 
 #include <algorithm>

@@ -1,17 +1,13 @@
 #include "orvessa/jet4/Jet4Text.h"
 
 #include "orvessa/jet4/Jet4Format.h"
+#include "orvessa/jet4/Utf8.h"
 
 #include <stdexcept>
 
 namespace orvessa::jet4 {
 
 namespace {
-
-[[noreturn]] void ThrowBadUtf8()
-{
-    throw std::invalid_argument("text is not valid UTF-8");
-}
 
 // The size of the compressed form, or 0 when the text cannot take it: in
 // the uncompressed mode a unit whose low byte is 0 would read as a switch.
@@ -53,36 +49,22 @@ std::string Compress(std::u16string_view text, std::size_t size)
 
 std::u16string Utf8ToUtf16(std::string_view utf8)
 {
-    static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-    std::u16string out(utf8.size(), u'\0');
-    char16_t *to = out.data();
-    const auto *in = reinterpret_cast<const unsigned char *>(utf8.data());
-    const auto *end = in + utf8.size();
-    while (in < end) {
-        const unsigned char lead = *in++;
-        if (lead < 0x80) {
-            *to++ = lead;
-            continue;
-        }
-        const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-        if (extra < 0 || lead >= 0xF8 || end - in < extra)
-            ThrowBadUtf8();
-        char32_t cp = lead & (0x3F >> extra);
-        for (int k = 0; k < extra; ++k) {
-            if ((*in & 0xC0) != 0x80)
-                ThrowBadUtf8();
-            cp = (cp << 6) | (*in++ & 0x3F);
-        }
-        if (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            ThrowBadUtf8();
-        if (cp < 0x10000) {
-            *to++ = static_cast<char16_t>(cp);
+    std::u16string out;
+    out.reserve(utf8.size());
+    const auto *at = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *end = at + utf8.size();
+    while (at < end) {
+        const Utf8Character c = DecodeUtf8(at, static_cast<std::size_t>(end - at));
+        if (c.codePoint == NotUtf8)
+            throw std::invalid_argument("text is not valid UTF-8");
+        if (c.codePoint < 0x10000) {
+            out.push_back(static_cast<char16_t>(c.codePoint));
         } else {
-            *to++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-            *to++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            out.push_back(static_cast<char16_t>(0xD800 + ((c.codePoint - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((c.codePoint - 0x10000) & 0x3FF)));
         }
+        at += c.length;
     }
-    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 

@@ -47,7 +47,7 @@ fi
 bash scripts/windows-libraries.sh "$deps/prefix"
 bash scripts/windows-qttest.sh "$deps/qt/prefix"
 
-# The pictures are drawn by the native generator (see edition/pictures/).
+# The pictures are drawn by the native generator (see pictures/).
 [ -f build/release/CMakeCache.txt ] || cmake --preset program >/dev/null
 cmake --build build/release --target orvessa-pictures -j "$(nproc)"
 
@@ -95,7 +95,7 @@ test)
     # is run once more, and fails the run only if it fails again.
     ctest --preset windows -j "$(nproc)" --repeat until-pass:2
     SOURCE_DATE_EPOCH=0 scripts/wine-run.sh build/windows/orvessa-edition.exe check \
-      --points edition/pictures/points.tsv edition/source/edition.tsv
+      --points pictures/points.tsv edition/source/edition.tsv
     SOURCE_DATE_EPOCH=0 scripts/wine-run.sh build/windows/orvessa-edition.exe build \
       edition/source/edition.tsv "$run/edition-$locale.mdb"
     wineserver -k

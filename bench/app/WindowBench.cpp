@@ -13,8 +13,8 @@
 #include "MessageBox.h"
 #include "orvessa/app/Application.h"
 #include "orvessa/app/Unit1.h"
-#include "orvessa/app/WorkingFile.h"
-#include "orvessa/crypto/AnsiCodePage.h"
+#include "orvessa/process/WorkingFile.h"
+#include "orvessa/text/AnsiCodePage.h"
 #include "orvessa/crypto/Unit_DESCrypt.h"
 #include "orvessa/data/Connection.h"
 #include "orvessa/data/Query.h"
@@ -34,6 +34,7 @@
 #include <stdexcept>
 
 using namespace orvessa::app;
+using namespace orvessa::process;
 
 namespace {
 
@@ -132,8 +133,8 @@ void BaselineClickToDisplay(benchmark::State &state)
         const std::string content = data.query.fieldAsText(ContentField);
         const std::string picture = data.query.fieldAsText(PictureField);
         const std::string plain =
-            DecryptHexText(orvessa::crypto::Utf8ToAnsi(content).value(), orvessa::settings::ContentKey);
-        benchmark::DoNotOptimize(orvessa::crypto::AnsiToUtf8(plain));
+            DecryptHexText(orvessa::text::Utf8ToAnsi(content).value(), orvessa::settings::ContentKey);
+        benchmark::DoNotOptimize(orvessa::text::AnsiToUtf8(plain));
         benchmark::DoNotOptimize(picture);
         bytes += content.size();
     }

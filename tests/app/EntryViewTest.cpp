@@ -3,7 +3,7 @@
 #include "EntryView.h"
 #include "TextCase.h"
 
-#include "orvessa/crypto/AnsiCodePage.h"
+#include "orvessa/text/AnsiCodePage.h"
 #include "orvessa/crypto/ContentCipher.h"
 #include "orvessa_settings.h"
 
@@ -22,7 +22,7 @@ namespace {
 // the content key, as hex pairs.
 std::string Stored(const char *utf8)
 {
-    return orvessa::crypto::EncipherHexText(orvessa::crypto::Utf8ToAnsi(utf8).value(), orvessa::settings::ContentKey);
+    return orvessa::crypto::EncipherHexText(orvessa::text::Utf8ToAnsi(utf8).value(), orvessa::settings::ContentKey);
 }
 
 TEST(EntryText, removesLowerCaseBrOnly_joiningItsSides)

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 using namespace orvessa::app;
+using namespace orvessa::process;
 
 int main(int argc, char **argv)
 {

@@ -29,6 +29,7 @@
 #include <sys/stat.h>
 
 using namespace orvessa::app;
+using namespace orvessa::process;
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "PeerReaders.h"
 #include "TemporaryFolder.h"
-#include "orvessa/crypto/AnsiCodePage.h"
+#include "orvessa/text/AnsiCodePage.h"
 #include "orvessa/crypto/Unit_DESCrypt.h"
 #include "orvessa/edition/EditionSource.h"
 #include "orvessa_settings.h"
@@ -213,8 +213,7 @@ TEST(ShippedEdition, readsBackAsItsSource_withContentDecipheringToCodePage936)
         EXPECT_EQ(row[0], std::to_string(entry->number));
         EXPECT_EQ(row[1], entry->title.value_or(""));
         EXPECT_EQ(row[2], entry->summary.value_or(""));
-        EXPECT_EQ(DecryptHexText(row[3], orvessa::settings::ContentKey),
-                  crypto::Utf8ToAnsi(entry->content.value_or("")));
+        EXPECT_EQ(DecryptHexText(row[3], orvessa::settings::ContentKey), text::Utf8ToAnsi(entry->content.value_or("")));
         EXPECT_EQ(row[4], entry->picture.value_or(""));
     }
     EXPECT_EQ(i, rows.size());

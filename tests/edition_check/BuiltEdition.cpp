@@ -1,6 +1,6 @@
 #include "BuiltEdition.h"
 
-#include "orvessa/crypto/AnsiCodePage.h"
+#include "orvessa/text/AnsiCodePage.h"
 #include "orvessa/crypto/Unit_DESCrypt.h"
 
 #include <QDir>
@@ -50,7 +50,7 @@ std::vector<std::string> CheckBuiltRows(const std::vector<SourceEntry> &entries,
             problems.push_back(where + std::to_string(row.size()) + " columns, not 5");
             continue;
         }
-        const std::string deciphered = crypto::AnsiToUtf8(DecryptHexText(row[Content2], key));
+        const std::string deciphered = text::AnsiToUtf8(DecryptHexText(row[Content2], key));
         const std::string expected[] = {std::to_string(entry.number), entry.title.value_or(""),
                                         entry.summary.value_or(""), entry.content.value_or(""),
                                         entry.picture.value_or("")};

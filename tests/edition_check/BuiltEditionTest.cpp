@@ -1,5 +1,5 @@
 #include "BuiltEdition.h"
-#include "orvessa/crypto/AnsiCodePage.h"
+#include "orvessa/text/AnsiCodePage.h"
 #include "orvessa/crypto/ContentCipher.h"
 #include "orvessa/pictures/PictureFile.h"
 
@@ -67,14 +67,14 @@ TEST_F(BuiltEdition, builtRows_eachAgainstItsSourceEntry)
     const std::string key = "725";
     std::vector<std::vector<std::string>> rows;
     for (const SourceEntry &e : entries_) {
-        const std::string gbk = *crypto::Utf8ToAnsi(*e.content);
+        const std::string gbk = *text::Utf8ToAnsi(*e.content);
         rows.push_back({std::to_string(e.number), *e.title, *e.summary, crypto::EncipherHexText(gbk, key), *e.picture});
     }
     EXPECT_EQ(ProblemLines(CheckBuiltRows(entries_, rows, key)), "");
 
     auto changed = rows;
     changed[1][Title] = "中脘 Zhongwan CV12";
-    changed[2][Content2] = crypto::EncipherHexText(*crypto::Utf8ToAnsi("【穴名】四神聪（EX-HN1）<br>\n【经属】"), key);
+    changed[2][Content2] = crypto::EncipherHexText(*text::Utf8ToAnsi("【穴名】四神聪（EX-HN1）<br>\n【经属】"), key);
     changed[0][Number] = std::to_string(7); // a literal here trips GCC 12's -Wrestrict false alarm at -O3
     EXPECT_EQ(ProblemLines(CheckBuiltRows(entries_, changed, key)),
               "row 1 (source line 2): 编号 differs from the source: \"7\"\n"

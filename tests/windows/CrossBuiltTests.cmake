@@ -19,4 +19,4 @@ target_include_directories(orvessa_test_support INTERFACE ${CMAKE_CURRENT_LIST_D
 # The Qt Test functions that check what only holds on Linux.
 include(${CMAKE_CURRENT_LIST_DIR}/LeftOut.cmake)
 
-set(areas fixtures crypto jet4 data app)
+set(areas fixtures crypto text jet4 data app process)

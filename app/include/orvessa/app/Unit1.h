@@ -4,9 +4,9 @@
 // links are methods of this same class.
 
 #include "orvessa/app/DataSourceModel.h"
-#include "orvessa/app/RunningCopy.h"
+#include "orvessa/process/RunningCopy.h"
 #include "orvessa/app/SkinData.h"
-#include "orvessa/app/WorkingFile.h"
+#include "orvessa/process/WorkingFile.h"
 #include "orvessa/data/Connection.h"
 #include "orvessa/data/Query.h"
 
@@ -28,7 +28,7 @@ class TForm1;
 struct DatabaseSource {
     QString resourceName = QStringLiteral("_");
     QString resourceType = QStringLiteral("mdb");
-    std::function<QString()> workingFolder = orvessa::app::WorkingDatabaseFolder;
+    std::function<QString()> workingFolder = orvessa::process::WorkingDatabaseFolder;
 };
 
 // A handler of the grid's events, as (watched object, event) -> consumed.
@@ -102,8 +102,8 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     DatabaseSource source_;
-    orvessa::app::WorkingFile workingFile_;
-    orvessa::app::RunningCopyListener runningCopy_;
+    orvessa::process::WorkingFile workingFile_;
+    orvessa::process::RunningCopyListener runningCopy_;
     bool handedOver_ = false;
     bool anotherCopyRuns_ = false;
     TWndMethod OldGridWnd;

@@ -1,6 +1,6 @@
 #pragma once
 // The numbers of the Jet 4 (Access 2000) file format, kept in one place for
-// the reader (data/) and the writer (edition/). edition/FORMAT.md describes
+// the reader (data/) and the writer (jet4/writer/). edition/FORMAT.md describes
 // what they mean page by page.
 
 #include <cstddef>
