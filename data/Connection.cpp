@@ -10,7 +10,7 @@
 namespace orvessa::data {
 
 namespace {
-constexpr char kTableName[] = "data";
+constexpr char TableName[] = "data";
 }
 
 Connection::Connection()
@@ -58,7 +58,7 @@ void Connection::open()
     auto file = state_->openFileDescriptor >= 0 && path == state_->openFilePath
                     ? std::make_unique<HeldFile>(path, state_->openFileDescriptor)
                     : std::make_unique<HeldFile>(path);
-    WorkingTable table = JetFile(*file).readTable(kTableName);
+    WorkingTable table = JetFile(*file).readTable(TableName);
     try {
         state_->database = std::make_unique<WorkingDatabase>(std::move(table));
     } catch (const Error &e) {

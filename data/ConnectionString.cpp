@@ -8,7 +8,7 @@
 namespace orvessa::data {
 namespace {
 
-constexpr std::string_view kJetProvider = "Microsoft.Jet.OLEDB.4.0";
+constexpr std::string_view JetProvider = "Microsoft.Jet.OLEDB.4.0";
 
 [[noreturn]] void malformed(const std::string &detail)
 {
@@ -96,7 +96,7 @@ std::string DataSourceOf(std::string_view text)
     }
     if (!provider)
         malformed("没有指定 Provider");
-    if (!SameIgnoringCase(*provider, kJetProvider))
+    if (!SameIgnoringCase(*provider, JetProvider))
         malformed("不支持的数据提供程序“" + *provider + "”");
     if (!dataSource || dataSource->empty())
         malformed("没有指定 Data Source");

@@ -8,7 +8,7 @@
 namespace orvessa::data {
 
 // A code point that folding removes (a combining mark).
-inline constexpr std::uint32_t kDropped = 0xFFFFFFFF;
+inline constexpr std::uint32_t Dropped = 0xFFFFFFFF;
 
 struct FoldPair {
     std::uint32_t from;
@@ -16,7 +16,7 @@ struct FoldPair {
 };
 
 // Sorted by `from`; code points not listed fold to themselves.
-extern const FoldPair kFoldPairs[];
-extern const std::size_t kFoldPairCount;
+extern const FoldPair FoldPairs[];
+extern const std::size_t FoldPairCount;
 
 } // namespace orvessa::data

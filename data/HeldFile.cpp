@@ -29,9 +29,9 @@ Error Missing(const std::string &path)
     return Error(Error::Kind::MissingFile, "找不到数据库文件“" + path + "”。");
 }
 
-constexpr char kFolder[] = "这是一个文件夹";
-constexpr char kNotRegular[] = "这不是普通文件";
-constexpr char kBeingWritten[] = "文件正在被写入";
+constexpr char Folder[] = "这是一个文件夹";
+constexpr char NotRegular[] = "这不是普通文件";
+constexpr char BeingWritten[] = "文件正在被写入";
 
 } // namespace
 
@@ -64,7 +64,7 @@ HeldFile::HeldFile(std::string path)
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
             throw Missing(path_);
     } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        throw Unreadable(path_, kFolder);
+        throw Unreadable(path_, Folder);
     }
     // Others may read, and a writer may replace the file by renaming; the
     // lock below keeps writers from changing it in place.
@@ -74,17 +74,17 @@ HeldFile::HeldFile(std::string path)
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
             throw Missing(path_);
-        throw Unreadable(path_, error == ERROR_SHARING_VIOLATION ? kBeingWritten : "无法打开");
+        throw Unreadable(path_, error == ERROR_SHARING_VIOLATION ? BeingWritten : "无法打开");
     }
     LARGE_INTEGER size{};
     OVERLAPPED whole{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
         CloseHandle(file);
-        throw Unreadable(path_, kNotRegular);
+        throw Unreadable(path_, NotRegular);
     }
     if (!LockFileEx(file, LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
         CloseHandle(file);
-        throw Unreadable(path_, kBeingWritten);
+        throw Unreadable(path_, BeingWritten);
     }
     size_ = static_cast<std::uint64_t>(size.QuadPart);
     handle_ = reinterpret_cast<std::intptr_t>(file);
@@ -101,7 +101,7 @@ HeldFile::HeldFile(std::string path, int descriptor)
     LARGE_INTEGER size{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
         CloseHandle(file);
-        throw Unreadable(path_, kNotRegular);
+        throw Unreadable(path_, NotRegular);
     }
     size_ = static_cast<std::uint64_t>(size.QuadPart);
     handle_ = reinterpret_cast<std::intptr_t>(file);
@@ -150,13 +150,13 @@ HeldFile::HeldFile(std::string path)
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        throw Unreadable(path_, S_ISDIR(status.st_mode) ? kFolder : kNotRegular);
+        throw Unreadable(path_, S_ISDIR(status.st_mode) ? Folder : NotRegular);
     }
     // A writer holds an exclusive lock while it replaces the file.
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
-        throw Unreadable(path_, error == EWOULDBLOCK ? kBeingWritten : std::strerror(error));
+        throw Unreadable(path_, error == EWOULDBLOCK ? BeingWritten : std::strerror(error));
     }
     size_ = static_cast<std::uint64_t>(status.st_size);
     handle_ = fd;
@@ -171,7 +171,7 @@ HeldFile::HeldFile(std::string path, int descriptor)
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        throw Unreadable(path_, kNotRegular);
+        throw Unreadable(path_, NotRegular);
     }
     size_ = static_cast<std::uint64_t>(status.st_size);
     handle_ = fd;

@@ -21,7 +21,7 @@ CatalogTable FindUserTable(const WorkingTable &catalog, std::string_view name, c
     const std::size_t nameColumn = columnOf("Name", ValueType::Text);
     const std::size_t typeColumn = columnOf("Type", ValueType::Integer);
     const std::size_t flagsColumn = columnOf("Flags", ValueType::Integer);
-    constexpr std::uint32_t kSystemFlags = jet4::ObjectFlagsSystem | jet4::ObjectFlagsHiddenSystem;
+    constexpr std::uint32_t SystemFlags = jet4::ObjectFlagsSystem | jet4::ObjectFlagsHiddenSystem;
     for (std::size_t row = 0; row < catalog.rowCount(); ++row) {
         const Cell &nameCell = catalog.cell(row, nameColumn);
         const Cell &type = catalog.cell(row, typeColumn);
@@ -29,7 +29,7 @@ CatalogTable FindUserTable(const WorkingTable &catalog, std::string_view name, c
         const Cell &id = catalog.cell(row, idColumn);
         if (nameCell.type != ValueType::Text || type.type != ValueType::Integer || id.type != ValueType::Integer
             || (type.integer & 0x7F) != jet4::ObjectTypeTable
-            || (flags.type == ValueType::Integer && (static_cast<std::uint32_t>(flags.integer) & kSystemFlags)))
+            || (flags.type == ValueType::Integer && (static_cast<std::uint32_t>(flags.integer) & SystemFlags)))
             continue; // not a user table
         const std::string_view tableName = catalog.texts().text(nameCell.text);
         if (EqualIgnoringAsciiCase(tableName, name))

@@ -19,7 +19,7 @@ namespace {
 char *SystemBlock(std::size_t size)
 {
     // Large pages on Windows need a privilege the program does not ask for.
-    auto *block = static_cast<char *>(_aligned_malloc(size, kLargeBlockAlignment));
+    auto *block = static_cast<char *>(_aligned_malloc(size, LargeBlockAlignment));
     if (!block)
         throw std::bad_alloc();
     return block;
@@ -34,13 +34,13 @@ void ReleaseSystemBlock(char *block, std::size_t)
 
 char *SystemBlock(std::size_t size)
 {
-    const std::size_t mapped = size + kLargeBlockAlignment;
+    const std::size_t mapped = size + LargeBlockAlignment;
     void *at = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (at == MAP_FAILED)
         throw std::bad_alloc();
     // Keep the aligned middle of the mapping, give back both ends.
     const auto start = reinterpret_cast<std::uintptr_t>(at);
-    const auto aligned = (start + kLargeBlockAlignment - 1) / kLargeBlockAlignment * kLargeBlockAlignment;
+    const auto aligned = (start + LargeBlockAlignment - 1) / LargeBlockAlignment * LargeBlockAlignment;
     if (aligned > start)
         ::munmap(at, aligned - start);
     if (const std::size_t tail = start + mapped - (aligned + size))
@@ -79,7 +79,7 @@ KeptBlocks &ProcessKeptBlocks()
 
 char *AllocateLargeBlock(std::size_t size)
 {
-    if (size == kLargeBlockSize) {
+    if (size == LargeBlockSize) {
         KeptBlocks &kept = ProcessKeptBlocks();
         const std::lock_guard lock(kept.mutex);
         if (!kept.blocks.empty()) {
@@ -93,7 +93,7 @@ char *AllocateLargeBlock(std::size_t size)
 
 void FreeLargeBlock(char *block, std::size_t size)
 {
-    if (size == kLargeBlockSize) {
+    if (size == LargeBlockSize) {
         KeptBlocks &kept = ProcessKeptBlocks();
         const std::lock_guard lock(kept.mutex);
         try {

@@ -7,11 +7,11 @@
 
 namespace orvessa::data {
 
-inline constexpr std::size_t kLargeBlockAlignment = std::size_t{2} << 20;
+inline constexpr std::size_t LargeBlockAlignment = std::size_t{2} << 20;
 // The usual block; blocks of this size are kept when given back (see .cpp).
-inline constexpr std::size_t kLargeBlockSize = 2 * kLargeBlockAlignment;
+inline constexpr std::size_t LargeBlockSize = 2 * LargeBlockAlignment;
 
-// `size` is a multiple of kLargeBlockAlignment. The bytes are left
+// `size` is a multiple of LargeBlockAlignment. The bytes are left
 // uninitialised. Throws std::bad_alloc.
 char *AllocateLargeBlock(std::size_t size);
 void FreeLargeBlock(char *block, std::size_t size);

@@ -11,8 +11,8 @@
 namespace orvessa::data {
 namespace {
 
-constexpr std::size_t kBlockPages = 16;
-constexpr std::size_t kBlocks = 8;
+constexpr std::size_t BlockPages = 16;
+constexpr std::size_t Blocks = 8;
 
 } // namespace
 
@@ -20,7 +20,7 @@ LongValueReader::LongValueReader(std::string path, std::size_t pageCount, PageRe
     : path_(std::move(path))
     , pageCount_(pageCount)
     , readPages_(std::move(readPages))
-    , blocks_(kBlocks)
+    , blocks_(Blocks)
 {}
 
 std::string_view LongValueReader::read(std::span<const unsigned char> field, const std::string &column)
@@ -95,7 +95,7 @@ std::span<const unsigned char> LongValueReader::record(std::uint32_t pointer)
 
 const unsigned char *LongValueReader::page(std::size_t number)
 {
-    const std::size_t first = number / kBlockPages * kBlockPages;
+    const std::size_t first = number / BlockPages * BlockPages;
     Block *block = nullptr;
     for (Block &candidate : blocks_) {
         if (candidate.pages && candidate.first == first) {
@@ -107,9 +107,9 @@ const unsigned char *LongValueReader::page(std::size_t number)
         block = &*std::min_element(blocks_.begin(), blocks_.end(),
                                    [](const Block &a, const Block &b) { return a.lastUse < b.lastUse; });
         block->first = first;
-        block->pages = std::min(kBlockPages, pageCount_ - first);
+        block->pages = std::min(BlockPages, pageCount_ - first);
         if (!block->bytes)
-            block->bytes = std::make_unique_for_overwrite<unsigned char[]>(kBlockPages * jet4::PageSize);
+            block->bytes = std::make_unique_for_overwrite<unsigned char[]>(BlockPages * jet4::PageSize);
         if (!readPages_(first, block->pages, block->bytes.get())) {
             block->pages = 0;
             return nullptr;

@@ -13,7 +13,7 @@ namespace {
 
 // In the Basic Multilingual Plane table, the mark of a dropped code point;
 // U+FFFF itself, a noncharacter, folds to itself and is told apart by value.
-constexpr std::uint16_t kDroppedInTable = 0xFFFF;
+constexpr std::uint16_t DroppedInTable = 0xFFFF;
 
 // One load per character for the Basic Multilingual Plane, where nearly all
 // text lives; the few supplementary mappings are looked up in the sorted pairs.
@@ -29,9 +29,9 @@ struct FoldLookup {
         for (std::uint32_t cp = 0; cp < 0x10000; ++cp)
             bmp[cp] = static_cast<std::uint16_t>(cp);
         changes.fill(0);
-        for (std::size_t i = 0; i < kFoldPairCount && kFoldPairs[i].from < 0x10000; ++i) {
-            const FoldPair pair = kFoldPairs[i];
-            bmp[pair.from] = pair.to == kDropped ? kDroppedInTable : static_cast<std::uint16_t>(pair.to);
+        for (std::size_t i = 0; i < FoldPairCount && FoldPairs[i].from < 0x10000; ++i) {
+            const FoldPair pair = FoldPairs[i];
+            bmp[pair.from] = pair.to == Dropped ? DroppedInTable : static_cast<std::uint16_t>(pair.to);
             changes[pair.from / 64] |= std::uint64_t{1} << (pair.from % 64);
         }
     }
@@ -42,11 +42,11 @@ struct FoldLookup {
     {
         if (cp < 0x10000) {
             const std::uint16_t mapped = bmp[cp];
-            return mapped == kDroppedInTable && cp != 0xFFFF ? kDropped : mapped;
+            return mapped == DroppedInTable && cp != 0xFFFF ? Dropped : mapped;
         }
-        const FoldPair *end = kFoldPairs + kFoldPairCount;
+        const FoldPair *end = FoldPairs + FoldPairCount;
         const FoldPair *found =
-            std::lower_bound(kFoldPairs, end, cp, [](const FoldPair &p, std::uint32_t v) { return p.from < v; });
+            std::lower_bound(FoldPairs, end, cp, [](const FoldPair &p, std::uint32_t v) { return p.from < v; });
         return found != end && found->from == cp ? found->to : cp;
     }
 };
@@ -66,7 +66,7 @@ struct AsciiFold {
             map[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
     }
 };
-constexpr AsciiFold kAscii;
+constexpr AsciiFold Ascii;
 
 } // namespace
 
@@ -78,7 +78,7 @@ std::size_t FoldInto(std::string_view utf8, char *out)
     const auto *end = p + utf8.size();
     while (p < end) {
         if (*p < 0x80) {
-            *write++ = kAscii.map[*p++];
+            *write++ = Ascii.map[*p++];
             continue;
         }
         // E1 to EC: three-byte sequences without the special ranges of E0 and ED,
@@ -102,7 +102,7 @@ std::size_t FoldInto(std::string_view utf8, char *out)
             const std::uint32_t mapped = table.fold(d.codePoint);
             if (mapped == d.codePoint) {
                 write = std::copy(p, p + d.length, write);
-            } else if (mapped != kDropped) {
+            } else if (mapped != Dropped) {
                 write = jet4::EncodeUtf8(mapped, write);
             }
         }

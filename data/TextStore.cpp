@@ -16,10 +16,10 @@ namespace {
 
 // The first chunks are ordinary memory, each twice the size of the one
 // before, so that a small table, the catalog above all, takes only what it
-// needs; from kLargeBlockSize on they are large blocks.
-constexpr std::size_t kFirstChunkSize = std::size_t{64} << 10;
+// needs; from LargeBlockSize on they are large blocks.
+constexpr std::size_t FirstChunkSize = std::size_t{64} << 10;
 // Each stored text is preceded by its id, so an address maps back in one step.
-constexpr std::size_t kHeader = sizeof(TextStore::Id);
+constexpr std::size_t Header = sizeof(TextStore::Id);
 
 std::size_t Aligned(std::size_t size)
 {
@@ -30,7 +30,7 @@ std::size_t Aligned(std::size_t size)
 
 void TextStore::FreeChunk::operator()(char *p) const
 {
-    if (size < kLargeBlockSize)
+    if (size < LargeBlockSize)
         std::free(p);
     else
         FreeLargeBlock(p, size);
@@ -49,18 +49,18 @@ TextStore::Id TextStore::addWritten(std::size_t maxSize, const std::function<std
     if (maxSize > std::numeric_limits<std::uint32_t>::max() / 2 || records_.size() >= std::numeric_limits<Id>::max())
         throw std::length_error("text value too long for the working copy");
     const Id id = static_cast<Id>(records_.size());
-    const std::size_t room = kHeader + maxSize + 1;
+    const std::size_t room = Header + maxSize + 1;
     char *at = allocate(room);
-    std::memcpy(at, &id, kHeader);
-    char *text = at + kHeader;
+    std::memcpy(at, &id, Header);
+    char *text = at + Header;
     const std::size_t size = write(text);
     text[size] = '\0';
-    shrinkLast(at, room, kHeader + size + 1);
+    shrinkLast(at, room, Header + size + 1);
     records_.push_back({text, static_cast<std::uint32_t>(size), 0, nullptr});
     return id;
 }
 
-std::string_view TextStore::Folded(Id id)
+std::string_view TextStore::folded(Id id)
 {
     Record &record = records_[id];
     if (!record.folded) {
@@ -85,16 +85,16 @@ char *TextStore::allocate(std::size_t size)
     size = Aligned(size);
     if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < size) {
         const std::size_t next =
-            chunks_.empty() ? kFirstChunkSize : std::min(2 * chunks_.back().capacity, kLargeBlockSize);
+            chunks_.empty() ? FirstChunkSize : std::min(2 * chunks_.back().capacity, LargeBlockSize);
         std::size_t capacity = std::max(next, size);
         // Left uninitialised: every byte handed out is written before use.
         char *bytes = nullptr;
-        if (capacity < kLargeBlockSize) {
+        if (capacity < LargeBlockSize) {
             bytes = static_cast<char *>(std::malloc(capacity));
             if (!bytes)
                 throw std::bad_alloc();
         } else {
-            capacity = (capacity + kLargeBlockAlignment - 1) / kLargeBlockAlignment * kLargeBlockAlignment;
+            capacity = (capacity + LargeBlockAlignment - 1) / LargeBlockAlignment * LargeBlockAlignment;
             bytes = AllocateLargeBlock(capacity);
         }
         chunks_.push_back({std::unique_ptr<char, FreeChunk>(bytes, FreeChunk{capacity}), capacity, 0});
@@ -122,9 +122,9 @@ std::optional<std::string_view> TextStore::foldedAt(std::string_view value)
 {
     const char *address = value.data();
     // The values of one row lie a few ids apart (one per text column).
-    constexpr Id kLookAhead = 8;
+    constexpr Id LookAhead = 8;
     std::optional<Id> id;
-    for (Id next = lastFound_ + 1; next <= lastFound_ + kLookAhead && next < records_.size(); ++next) {
+    for (Id next = lastFound_ + 1; next <= lastFound_ + LookAhead && next < records_.size(); ++next) {
         if (records_[next].text == address) {
             id = next;
             break;
@@ -137,7 +137,7 @@ std::optional<std::string_view> TextStore::foldedAt(std::string_view value)
     if (!id || records_[*id].size != value.size())
         return std::nullopt;
     lastFound_ = *id;
-    return Folded(*id);
+    return folded(*id);
 }
 
 std::optional<TextStore::Id> TextStore::find(const char *address) const
@@ -149,10 +149,10 @@ std::optional<TextStore::Id> TextStore::find(const char *address) const
     if (range == chunkRanges_.begin())
         return std::nullopt;
     --range;
-    if (!before(address, range->second) || address - range->first < static_cast<std::ptrdiff_t>(kHeader))
+    if (!before(address, range->second) || address - range->first < static_cast<std::ptrdiff_t>(Header))
         return std::nullopt;
     Id id;
-    std::memcpy(&id, address - kHeader, kHeader);
+    std::memcpy(&id, address - Header, Header);
     if (id >= records_.size() || records_[id].text != address)
         return std::nullopt;
     return id;

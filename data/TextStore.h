@@ -54,7 +54,7 @@ private:
 
     // The id whose stored text starts exactly at `address`, if any.
     std::optional<Id> find(const char *address) const;
-    std::string_view Folded(Id id); // folds the text at its first use
+    std::string_view folded(Id id); // folds the text at its first use
     char *allocate(std::size_t size);
     // Hands back the unused end of the latest allocation.
     void shrinkLast(char *allocation, std::size_t allocated, std::size_t used);

@@ -170,16 +170,16 @@ sqlite3_module MakeModule()
     return module;
 }
 
-const sqlite3_module kModule = MakeModule();
-constexpr char kModuleName[] = "orvessa_working_table";
+const sqlite3_module Module = MakeModule();
+constexpr char ModuleName[] = "orvessa_working_table";
 
 } // namespace
 
 void AddWorkingTable(sqlite3 *db, const WorkingTable &table, TableScans &scans)
 {
     char *message = nullptr;
-    const std::string create = "CREATE VIRTUAL TABLE " + Quoted(table.name()) + " USING " + kModuleName;
-    if (sqlite3_create_module_v2(db, kModuleName, &kModule, new Source{&table, &scans},
+    const std::string create = "CREATE VIRTUAL TABLE " + Quoted(table.name()) + " USING " + ModuleName;
+    if (sqlite3_create_module_v2(db, ModuleName, &Module, new Source{&table, &scans},
                                  [](void *source) { delete static_cast<Source *>(source); })
             != SQLITE_OK
         || sqlite3_exec(db, create.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {

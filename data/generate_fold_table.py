@@ -131,12 +131,12 @@ def main():
               % (unicodedata.unidata_version, len(first_targets)))
     out.write('#include "FoldTable.h"\n\nnamespace orvessa::data {\n\n')
     out.write('// clang-format off\n')
-    out.write('const FoldPair kFoldPairs[] = {\n')
+    out.write('const FoldPair FoldPairs[] = {\n')
     for i in range(0, len(pairs), 6):
         row = pairs[i:i + 6]
         out.write('    ' + ' '.join('{0x%04X, 0x%04X},' % p if p[1] != DROPPED
-                                    else '{0x%04X, kDropped},' % p[0] for p in row) + '\n')
-    out.write('};\n// clang-format on\n\nconst std::size_t kFoldPairCount = sizeof kFoldPairs / sizeof kFoldPairs[0];\n')
+                                    else '{0x%04X, Dropped},' % p[0] for p in row) + '\n')
+    out.write('};\n// clang-format on\n\nconst std::size_t FoldPairCount = sizeof FoldPairs / sizeof FoldPairs[0];\n')
     out.write('\n} // namespace orvessa::data\n')
 
 

@@ -33,10 +33,10 @@ namespace {
 using orvessa::data::Connection;
 using orvessa::data::Query;
 
-const char kFuzzySearch[] = "Select * from data where 标题 like ? or 内容1 like ?";
+const char FuzzySearchText[] = "Select * from data where 标题 like ? or 内容1 like ?";
 // A keyword of the synthetic entries' 内容1 vocabulary that no entry holds:
 // every row is compared in full, and no result rows are copied.
-const char kPattern[] = "%鼻塞%";
+const char Pattern[] = "%鼻塞%";
 
 class Editions {
 public:
@@ -77,7 +77,7 @@ std::string connectionStringFor(const std::filesystem::path &path)
     return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path.string() + ";Persist Security Info=False";
 }
 
-constexpr double kMiB = 1024.0 * 1024.0;
+constexpr double BytesPerMiB = 1024.0 * 1024.0;
 
 // A figure from /proc/self/status, in MiB ("VmRSS", "VmHWM").
 double statusMiB(const std::string &name)
@@ -91,7 +91,7 @@ double statusMiB(const std::string &name)
 }
 
 // What the process held before any benchmark ran.
-const double kStartMiB = statusMiB("VmRSS");
+const double StartMiB = statusMiB("VmRSS");
 
 // The most memory the process holds at once during `action`, above what it
 // held at the start: the peak is reset first (Linux's clear_refs). Memory
@@ -102,7 +102,7 @@ double peakMiBDuring(Action action)
 {
     std::ofstream("/proc/self/clear_refs") << "5";
     action();
-    return statusMiB("VmHWM") - kStartMiB;
+    return statusMiB("VmHWM") - StartMiB;
 }
 
 void OursOpen(benchmark::State &state)
@@ -121,7 +121,7 @@ void OursOpen(benchmark::State &state)
     }
     const auto fileSize = static_cast<std::int64_t>(std::filesystem::file_size(path));
     state.SetBytesProcessed(state.iterations() * fileSize);
-    state.counters["file_MiB"] = static_cast<double>(fileSize) / kMiB;
+    state.counters["file_MiB"] = static_cast<double>(fileSize) / BytesPerMiB;
     state.counters["peak_MiB"] = peak;
     state.counters["per_entry"] = benchmark::Counter(
         static_cast<double>(entries), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -153,9 +153,9 @@ struct FuzzySearch {
     explicit FuzzySearch(int entries)
     {
         connection.setConnectionString(connectionStringFor(Editions::instance().of(entries)));
-        query.addText(kFuzzySearch);
-        query.setParameter(0, kPattern);
-        query.setParameter(1, kPattern);
+        query.addText(FuzzySearchText);
+        query.setParameter(0, Pattern);
+        query.setParameter(1, Pattern);
     }
     Connection connection;
     Query query{connection};
@@ -224,9 +224,9 @@ void BaselineFuzzySearch(benchmark::State &state)
     std::int64_t rows = 0;
     for (auto _ : state) {
         sqlite3_stmt *search = nullptr;
-        sqlite3_prepare_v2(db, kFuzzySearch, -1, &search, nullptr);
-        sqlite3_bind_text(search, 1, kPattern, -1, SQLITE_STATIC);
-        sqlite3_bind_text(search, 2, kPattern, -1, SQLITE_STATIC);
+        sqlite3_prepare_v2(db, FuzzySearchText, -1, &search, nullptr);
+        sqlite3_bind_text(search, 1, Pattern, -1, SQLITE_STATIC);
+        sqlite3_bind_text(search, 2, Pattern, -1, SQLITE_STATIC);
         std::vector<std::string> values;
         rows = 0;
         while (sqlite3_step(search) == SQLITE_ROW) {

@@ -66,7 +66,7 @@ TEST_P(MovedRows, readAtTheirSlotWithTheirNewValues)
     EXPECT_EQ(rowsOf(jackcessFixture(GetParam().file)), GetParam().rows);
 }
 
-const std::string kContent = repeated("内容", 10);
+const std::string Content = repeated("内容", 10);
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
@@ -76,11 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"1", "新增 Xīnzēng NEW1 已修改 edited", "【主治】新增的一行。", "00112233445566778899AABBCCDDEEFF",
                        "NEW1.jpg"}}},
         MovedRowCase{"overflow-row-data-jackcess.mdb",
-                     {{"1", "title 1", "memo 1", kContent, "p1.jpg"},
-                      {"2", "title 2", "memo 2", kContent, "p2.jpg"},
-                      {"3", "title 3, now longer 变长了", "memo 3", kContent, "p3.jpg"},
-                      {"4", "title 4", "memo 4", kContent, "p4.jpg"},
-                      {"5", "title 5", "memo 5", kContent, "p5.jpg"}}},
+                     {{"1", "title 1", "memo 1", Content, "p1.jpg"},
+                      {"2", "title 2", "memo 2", Content, "p2.jpg"},
+                      {"3", "title 3, now longer 变长了", "memo 3", Content, "p3.jpg"},
+                      {"4", "title 4", "memo 4", Content, "p4.jpg"},
+                      {"5", "title 5", "memo 5", Content, "p5.jpg"}}},
         MovedRowCase{"overflow-row-catalog.mdb",
                      {{"1", "LI4 Hegu", "ascii memo text", repeated("abc", 133) + "a", "LI4.jpg"},
                       {"2", "café Zürich ÿ\u0080\u00a0ÿ", "latin-1 é ü ñ ÿ", repeated("é", 1000), "é.jpg"},
@@ -109,16 +109,16 @@ TEST(MovedRows, editedEdition_keepsItsOrderAndTheEditedTitle)
 TEST(MovedRows, pointerLeadingNowhere_isDamage)
 {
     // In this file slot 2 of data page 27 points to slot 5 of the same page.
-    constexpr std::size_t kPointer = 27 * 4096 + 0x0EBC;
+    constexpr std::size_t Pointer = 27 * 4096 + 0x0EBC;
     const std::vector<unsigned char> whole = testing::readBytes(jackcessFixture("overflow-row-data-jackcess.mdb"));
-    ASSERT_EQ(whole[kPointer], 5);
+    ASSERT_EQ(whole[Pointer], 5);
     const TemporaryFolder folder;
     // clang-format off
     const std::vector<std::pair<std::size_t, std::vector<unsigned char>>> pointers = {
-        {kPointer, {0x06}},                   // a slot past the page's rows
-        {kPointer, {0x02}},                   // the slot itself: a loop
-        {kPointer + 1, {0xFF, 0xFF, 0x00}},   // a page past the file's end
-        {kPointer + 1, {0x01, 0x00, 0x00}},   // a page that is not one of the table's
+        {Pointer, {0x06}},                   // a slot past the page's rows
+        {Pointer, {0x02}},                   // the slot itself: a loop
+        {Pointer + 1, {0xFF, 0xFF, 0x00}},   // a page past the file's end
+        {Pointer + 1, {0x01, 0x00, 0x00}},   // a page that is not one of the table's
     };
     // clang-format on
     for (const auto &[at, bytes] : pointers) {
@@ -140,14 +140,14 @@ TEST(MovedRows, pointerLeadingNowhere_isDamage)
 // in a system table of its own): the rows present are read, whatever it says.
 TEST(StaleRowCount, rowsPresentAreRead)
 {
-    constexpr std::size_t kDataDefinitionRowCount = 7 * 4096 + 16;
+    constexpr std::size_t DataDefinitionRowCount = 7 * 4096 + 16;
     const std::vector<unsigned char> whole = testing::readBytes(jackcessFixture("edition-after-one-edit.mdb"));
-    ASSERT_EQ(whole[kDataDefinitionRowCount] | whole[kDataDefinitionRowCount + 1] << 8, 375);
+    ASSERT_EQ(whole[DataDefinitionRowCount] | whole[DataDefinitionRowCount + 1] << 8, 375);
     const TemporaryFolder folder;
     for (const std::uint16_t stored : {0, 61, 376, 65535}) {
         std::vector<unsigned char> image = whole;
-        image[kDataDefinitionRowCount] = static_cast<unsigned char>(stored & 0xFF);
-        image[kDataDefinitionRowCount + 1] = static_cast<unsigned char>(stored >> 8);
+        image[DataDefinitionRowCount] = static_cast<unsigned char>(stored & 0xFF);
+        image[DataDefinitionRowCount + 1] = static_cast<unsigned char>(stored >> 8);
         const auto path = folder.path() / "stale.mdb";
         testing::writeBytes(path, image);
         EXPECT_EQ(rowsOf(path, "Select 编号 from data").size(), 375u) << "stored " << stored;

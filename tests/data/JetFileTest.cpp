@@ -20,7 +20,7 @@ namespace {
 using testing::accessFixture;
 using testing::readBytes;
 
-constexpr std::size_t kPage = 4096;
+constexpr std::size_t Page = 4096;
 
 bool isUtf8(std::string_view text)
 {
@@ -195,8 +195,8 @@ TEST(JetFile, truncatedFile_isDamaged)
 {
     ORVESSA_REQUIRE_ACCESS_FIXTURES();
     const std::vector<unsigned char> whole = readBytes(accessFixture("V2000-test.mdb"));
-    for (const std::size_t size : {whole.size() - 1, std::size_t{27 * kPage}, std::size_t{20 * kPage},
-                                   std::size_t{3 * kPage}, std::size_t{2 * kPage}, std::size_t{100}}) {
+    for (const std::size_t size : {whole.size() - 1, std::size_t{27 * Page}, std::size_t{20 * Page},
+                                   std::size_t{3 * Page}, std::size_t{2 * Page}, std::size_t{100}}) {
         const Error::Kind kind = kindOfFailure({whole.begin(), whole.begin() + static_cast<long>(size)});
         EXPECT_TRUE(kind == Error::Kind::Damaged || kind == Error::Kind::NoDataTable)
             << "size " << size << " kind " << static_cast<int>(kind);
@@ -218,18 +218,18 @@ TEST(JetFile, flippedBytes_neverCrash)
     const WorkingTable untouched = readWhole();
     std::mt19937 random(20130120);
     std::uniform_int_distribution<std::size_t> pageOf(0, 31);
-    std::uniform_int_distribution<std::size_t> offset(0, kPage - 1);
+    std::uniform_int_distribution<std::size_t> offset(0, Page - 1);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<int> count(1, 8);
     int read = 0;
     int refused = 0;
     for (int trial = 0; trial < 300; ++trial) {
-        const std::size_t at = pageOf(random) * kPage;
+        const std::size_t at = pageOf(random) * Page;
         std::vector<unsigned char> page(whole.begin() + static_cast<long>(at),
-                                        whole.begin() + static_cast<long>(at + kPage));
+                                        whole.begin() + static_cast<long>(at + Page));
         for (int n = count(random); n > 0; --n)
             page[offset(random)] ^= static_cast<unsigned char>(byte(random) | 1);
-        file.write(at, page.data(), kPage);
+        file.write(at, page.data(), Page);
         try {
             const WorkingTable table = readWhole();
             ++read;
@@ -238,7 +238,7 @@ TEST(JetFile, flippedBytes_neverCrash)
             ++refused;
             EXPECT_NE(std::string(e.what()).find("flipped.mdb"), std::string::npos) << e.what();
         }
-        file.write(at, whole.data() + at, kPage);
+        file.write(at, whole.data() + at, Page);
     }
     // Flips in pages the table does not use leave it readable; others spoil it.
     EXPECT_GT(read, 0);

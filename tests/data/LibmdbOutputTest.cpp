@@ -19,7 +19,7 @@
 namespace orvessa::data {
 namespace {
 
-constexpr std::size_t kPage = 4096;
+constexpr std::size_t Page = 4096;
 
 // Everything written to standard output and standard error while it lives.
 class CapturedOutput {
@@ -60,18 +60,18 @@ private:
 TEST(LibmdbOutput, damagedFiles_printNothing)
 {
     const std::vector<unsigned char> whole = testing::readBytes(testing::editionFixture("small.mdb"));
-    ASSERT_GE(whole.size(), 4 * kPage);
+    ASSERT_GE(whole.size(), 4 * Page);
     const testing::TemporaryFolder folder;
     const auto path = folder.path() / "damaged.mdb";
     std::mt19937 random(15);
-    std::uniform_int_distribution<std::size_t> pageOf(1, whole.size() / kPage - 1);
-    std::uniform_int_distribution<std::size_t> offset(0, kPage - 1);
+    std::uniform_int_distribution<std::size_t> pageOf(1, whole.size() / Page - 1);
+    std::uniform_int_distribution<std::size_t> offset(0, Page - 1);
     std::uniform_int_distribution<int> byte(1, 255);
     int refused = 0;
     CapturedOutput output;
     for (int trial = 0; trial < 400; ++trial) {
         std::vector<unsigned char> image = whole;
-        const std::size_t at = pageOf(random) * kPage;
+        const std::size_t at = pageOf(random) * Page;
         for (int n = 0; n < 6; ++n)
             image[at + offset(random)] ^= static_cast<unsigned char>(byte(random));
         testing::writeBytes(path, image);

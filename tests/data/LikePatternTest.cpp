@@ -25,7 +25,7 @@ TEST_P(LikeCases, matches_followsLikeRules)
     EXPECT_EQ(LikePattern(GetParam().pattern).matches(GetParam().value), GetParam().matches);
 }
 
-const std::string kLongKeyword(10000, 'k');
+const std::string LongKeyword(10000, 'k');
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         LikeCase{"％", "anything", false},
         LikeCase{"a％", "a%", true},
         // long keywords
-        LikeCase{"%" + kLongKeyword + "%", "k", false},
-        LikeCase{"%" + kLongKeyword + "%", "x" + kLongKeyword + "y", true}));
+        LikeCase{"%" + LongKeyword + "%", "k", false},
+        LikeCase{"%" + LongKeyword + "%", "x" + LongKeyword + "y", true}));
 // clang-format on
 
 TEST(LikePattern, escape_makesWildcardsLiteral)

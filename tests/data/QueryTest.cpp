@@ -22,10 +22,10 @@ using testing::connectionStringFor;
 using testing::editionFixture;
 using testing::TemporaryFolder;
 
-const char kAllColumns[] = "Select * from data";
-const char kListQuery[] = "Select 编号,标题,内容1,内容2,图片 from data";
-const char kExactSearch[] = "Select * from data where 标题 like ?";
-const char kFuzzySearch[] = "Select * from data where 标题 like ? or 内容1 like ?";
+const char AllColumns[] = "Select * from data";
+const char ListQueryText[] = "Select 编号,标题,内容1,内容2,图片 from data";
+const char ExactSearchText[] = "Select * from data where 标题 like ?";
+const char FuzzySearchText[] = "Select * from data where 标题 like ? or 内容1 like ?";
 
 // Set query text the way the window does: close, clear, add one line.
 void setText(Query &query, const std::string &line)
@@ -81,24 +81,24 @@ protected:
     Query query{connection};
 };
 
-const std::vector<std::string> kSmallTitles = {"合谷 Hégǔ",   "足三里 Zúsānlǐ", "内关 Nèiguān",
-                                               "百会 Bǎihuì", "关元 Guānyuán",  "印堂 Yìntáng"};
-const std::vector<std::string> kColumnNames = {"编号", "标题", "内容1", "内容2", "图片"};
+const std::vector<std::string> SmallTitles = {"合谷 Hégǔ",   "足三里 Zúsānlǐ", "内关 Nèiguān",
+                                              "百会 Bǎihuì", "关元 Guānyuán",  "印堂 Yìntáng"};
+const std::vector<std::string> ColumnNames = {"编号", "标题", "内容1", "内容2", "图片"};
 
 TEST_F(QueryOn, open_listQuery_givesColumnsAndRowsInOrder)
 {
     connectTo("small.mdb");
     EXPECT_FALSE(connection.connected()); // opens with the first query
-    for (const char *text : {kListQuery, kAllColumns}) {
+    for (const char *text : {ListQueryText, AllColumns}) {
         setText(query, text);
         query.open();
         EXPECT_TRUE(connection.connected());
-        EXPECT_EQ(fieldNames(query), kColumnNames);
+        EXPECT_EQ(fieldNames(query), ColumnNames);
         EXPECT_EQ(query.recordCount(), 6);
         EXPECT_FALSE(query.eof());
         EXPECT_EQ(query.currentRow(), 0);
         EXPECT_EQ(column(query, 0), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
-        EXPECT_EQ(column(query, 1), kSmallTitles);
+        EXPECT_EQ(column(query, 1), SmallTitles);
         EXPECT_EQ(query.fieldAsText(4), "LI4.jpg");
         EXPECT_EQ(query.fieldAsText(3).substr(0, 16), "E02A0A96B4218B58");
     }
@@ -110,12 +110,12 @@ TEST_F(QueryOn, open_listQuery_givesColumnsAndRowsInOrder)
 TEST_F(QueryOn, open_emptyTable_isAtEndOfData)
 {
     connectTo("empty.mdb");
-    setText(query, kAllColumns);
+    setText(query, AllColumns);
     query.open();
     EXPECT_EQ(query.recordCount(), 0);
     EXPECT_TRUE(query.eof());
     EXPECT_EQ(query.currentRow(), -1);
-    EXPECT_EQ(fieldNames(query), kColumnNames);
+    EXPECT_EQ(fieldNames(query), ColumnNames);
     query.moveBy(1);
     query.moveBy(-1);
     EXPECT_EQ(query.currentRow(), -1);
@@ -129,7 +129,7 @@ TEST_F(QueryOn, moveBy_staysPutAtEitherEnd)
     Query::Observer observer;
     observer.currentRowChanged = [&](int row) { moves.push_back(row); };
     query.setObserver(observer);
-    setText(query, kAllColumns);
+    setText(query, AllColumns);
     query.open();
     query.moveBy(-1);
     EXPECT_EQ(query.currentRow(), 0);
@@ -146,7 +146,7 @@ TEST_F(QueryOn, moveBy_staysPutAtEitherEnd)
 TEST_F(QueryOn, nullFields_readAsEmptyText)
 {
     connectTo("nulls.mdb");
-    setText(query, kListQuery);
+    setText(query, ListQueryText);
     query.open();
     ASSERT_EQ(query.recordCount(), 5);
     for (int field = 1; field <= 4; ++field) {
@@ -161,7 +161,7 @@ TEST_F(QueryOn, nullFields_readAsEmptyText)
 TEST_F(QueryOn, longMemo_comesOutWhole)
 {
     connectTo("long.mdb");
-    setText(query, kAllColumns);
+    setText(query, AllColumns);
     query.open();
     ASSERT_EQ(query.recordCount(), 2);
     const std::string text = query.fieldAsText(2);
@@ -191,38 +191,38 @@ TEST_P(Searches, searchQuery_findsRowsInTableOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Searches,
-                         ::testing::Values(SearchCase{kExactSearch, 1, "%合谷%", {"1"}},
-                                           SearchCase{kExactSearch, 1, "%hegu%", {"1"}},
-                                           SearchCase{kExactSearch, 1, "%ＨＥＧＵ%", {"1"}},
-                                           SearchCase{kExactSearch, 1, "%guan%", {"3", "5"}},
-                                           SearchCase{kExactSearch, 1, "%%", {"1", "2", "3", "4", "5", "6"}},
-                                           SearchCase{kExactSearch, 1, "%头痛%", {}},
-                                           SearchCase{kFuzzySearch, 2, "%头痛%", {"1", "3", "4", "6"}}, // 3: 偏头痛
-                                           SearchCase{kFuzzySearch, 2, "%合%", {"1"}},
-                                           SearchCase{kExactSearch, 1, "%'%", {}},
-                                           SearchCase{kExactSearch, 1, "%'; drop table data; --%", {}},
-                                           SearchCase{kExactSearch, 1, "%" + std::string(10000, 'x') + "%", {}},
-                                           SearchCase{kExactSearch, 1, "%_ _%", {"1", "2", "3", "4", "5", "6"}}));
+                         ::testing::Values(SearchCase{ExactSearchText, 1, "%合谷%", {"1"}},
+                                           SearchCase{ExactSearchText, 1, "%hegu%", {"1"}},
+                                           SearchCase{ExactSearchText, 1, "%ＨＥＧＵ%", {"1"}},
+                                           SearchCase{ExactSearchText, 1, "%guan%", {"3", "5"}},
+                                           SearchCase{ExactSearchText, 1, "%%", {"1", "2", "3", "4", "5", "6"}},
+                                           SearchCase{ExactSearchText, 1, "%头痛%", {}},
+                                           SearchCase{FuzzySearchText, 2, "%头痛%", {"1", "3", "4", "6"}}, // 3: 偏头痛
+                                           SearchCase{FuzzySearchText, 2, "%合%", {"1"}},
+                                           SearchCase{ExactSearchText, 1, "%'%", {}},
+                                           SearchCase{ExactSearchText, 1, "%'; drop table data; --%", {}},
+                                           SearchCase{ExactSearchText, 1, "%" + std::string(10000, 'x') + "%", {}},
+                                           SearchCase{ExactSearchText, 1, "%_ _%", {"1", "2", "3", "4", "5", "6"}}));
 
 TEST_F(QueryOn, search_onNulls_neverMatchesNull)
 {
     connectTo("nulls.mdb");
-    openSearch(kExactSearch, "%%", 1);
+    openSearch(ExactSearchText, "%%", 1);
     EXPECT_EQ(column(query, 0), (std::vector<std::string>{"2", "3", "5"}));
-    openSearch(kFuzzySearch, "%%", 2);
+    openSearch(FuzzySearchText, "%%", 2);
     EXPECT_EQ(column(query, 0), (std::vector<std::string>{"2", "3", "4", "5"}));
 }
 
 TEST_F(QueryOn, parameters_mustMatchThePlaceholders)
 {
     connectTo("small.mdb");
-    setText(query, kFuzzySearch);
+    setText(query, FuzzySearchText);
     query.setParameter(0, "%合%");
     EXPECT_EQ(failureOf([&] { query.open(); }), Error::Kind::BadQuery); // second one unset
     query.setParameter(1, "%合%");
     query.setParameter(2, "%合%");
     EXPECT_EQ(failureOf([&] { query.open(); }), Error::Kind::BadQuery); // no third `?`
-    setText(query, kFuzzySearch);                                       // clearing the text clears the parameters
+    setText(query, FuzzySearchText);                                    // clearing the text clears the parameters
     EXPECT_EQ(failureOf([&] { query.open(); }), Error::Kind::BadQuery);
     EXPECT_FALSE(query.isOpen());
 }
@@ -249,7 +249,7 @@ TEST_F(QueryOn, closedQuery_refusesEveryReading)
         [&] { query.deleteRow(0); }};
     for (const auto &reading : readings)
         EXPECT_EQ(failureOf(reading), Error::Kind::QueryClosed);
-    setText(query, kAllColumns);
+    setText(query, AllColumns);
     query.open();
     query.close();
     for (const auto &reading : readings)
@@ -268,7 +268,7 @@ TEST_F(QueryOn, observer_followsOpenCloseAndEdits)
         events.push_back("value " + std::to_string(row) + "," + std::to_string(field));
     };
     query.setObserver(observer);
-    setText(query, kAllColumns);
+    setText(query, AllColumns);
     query.open();
     query.setCurrentRow(2);
     query.setValue(2, 1, "内关 新");
@@ -280,16 +280,16 @@ TEST_F(QueryOn, observer_followsOpenCloseAndEdits)
 TEST_F(QueryOn, editsPosted_changeTheWorkingCopyOnly)
 {
     connectTo("small.mdb");
-    setText(query, kAllColumns);
+    setText(query, AllColumns);
     query.open();
     query.setValue(0, 1, "合谷 Edited");
     query.setValue(1, 4, std::nullopt);
     EXPECT_EQ(query.fieldAsText(1), "合谷 Edited");
     EXPECT_EQ(failureOf([&] { query.setValue(0, 0, "not a number"); }), Error::Kind::BadValue);
 
-    openSearch(kExactSearch, "%EDITED%", 1); // later queries see the edit, folded
+    openSearch(ExactSearchText, "%EDITED%", 1); // later queries see the edit, folded
     EXPECT_EQ(column(query, 0), std::vector<std::string>{"1"});
-    setText(query, kAllColumns);
+    setText(query, AllColumns);
     query.open();
     EXPECT_EQ(query.value(1, 4), std::nullopt);
 
@@ -318,7 +318,7 @@ std::vector<std::string> freshColumn(Connection &connection, const std::string &
 TEST_F(QueryOn, edits_onRowsWithNullAndEmptyTexts_landOnTheirRows)
 {
     connectTo("nulls.mdb");
-    setText(query, kListQuery);
+    setText(query, ListQueryText);
     query.open();
     query.setValue(0, 1, "一 Yī");      // NULL title
     query.setValue(1, 1, "二 Èr");      // empty title
@@ -326,11 +326,11 @@ TEST_F(QueryOn, edits_onRowsWithNullAndEmptyTexts_landOnTheirRows)
     query.setValue(2, 4, std::nullopt); // NULL stays NULL
     query.setValue(1, 2, std::nullopt); // empty becomes NULL
     EXPECT_EQ(query.value(0, 1), std::optional<std::string>("一 Yī"));
-    EXPECT_EQ(freshColumn(connection, kListQuery, 1),
+    EXPECT_EQ(freshColumn(connection, ListQueryText, 1),
               (std::vector<std::string>{"一 Yī", "二 Èr", "空值 Kōngzhí", "NULL", "空 Kōng"}));
-    EXPECT_EQ(freshColumn(connection, kListQuery, 2),
+    EXPECT_EQ(freshColumn(connection, ListQueryText, 2),
               (std::vector<std::string>{"NULL", "NULL", "NULL", "【主治】空。", ""}));
-    EXPECT_EQ(freshColumn(connection, kListQuery, 4),
+    EXPECT_EQ(freshColumn(connection, ListQueryText, 4),
               (std::vector<std::string>{"NULL", "", "NULL", "NU4.jpg", "NU5.jpg"}));
 }
 
@@ -342,27 +342,27 @@ TEST_F(QueryOn, edits_onAQueryOfNumbersOnly_landOnTheirRows)
     query.setValue(0, 0, "10");
     query.setValue(3, 0, "40");
     EXPECT_EQ(failureOf([&] { query.setValue(1, 0, "二"); }), Error::Kind::BadValue);
-    EXPECT_EQ(freshColumn(connection, kAllColumns, 0), (std::vector<std::string>{"10", "2", "3", "40", "5"}));
+    EXPECT_EQ(freshColumn(connection, AllColumns, 0), (std::vector<std::string>{"10", "2", "3", "40", "5"}));
 }
 
 TEST_F(QueryOn, edits_onASearchResult_landOnTheRowsFound)
 {
     connectTo("small.mdb");
-    openSearch(kExactSearch, "%guan%", 1); // 内关 (3) and 关元 (5)
+    openSearch(ExactSearchText, "%guan%", 1); // 内关 (3) and 关元 (5)
     ASSERT_EQ(column(query, 0), (std::vector<std::string>{"3", "5"}));
     query.setValue(1, 1, "关元 Edited");
     query.setValue(0, 4, "PC6.png");
-    EXPECT_EQ(freshColumn(connection, kAllColumns, 1),
+    EXPECT_EQ(freshColumn(connection, AllColumns, 1),
               (std::vector<std::string>{"合谷 Hégǔ", "足三里 Zúsānlǐ", "内关 Nèiguān", "百会 Bǎihuì", "关元 Edited",
                                         "印堂 Yìntáng"}));
-    EXPECT_EQ(freshColumn(connection, kAllColumns, 4),
+    EXPECT_EQ(freshColumn(connection, AllColumns, 4),
               (std::vector<std::string>{"LI4.jpg", "ST36.jpg", "PC6.png", "", "CV4.gif", "missing.gif"}));
 
     setText(query, "Select 图片, 编号 from data where 编号 > 2 limit 2 offset 1");
     query.open();
     ASSERT_EQ(column(query, 1), (std::vector<std::string>{"4", "5"}));
     query.setValue(0, 0, "GV20.jpg");
-    EXPECT_EQ(freshColumn(connection, kAllColumns, 4)[3], "GV20.jpg");
+    EXPECT_EQ(freshColumn(connection, AllColumns, 4)[3], "GV20.jpg");
 }
 
 // Where a result row may stand for several rows of the table, for another
@@ -384,7 +384,7 @@ TEST_F(QueryOn, edits_whereRowsDoNotStandForOneRowEach_areRefused)
         ASSERT_LT(title, query.fieldCount()) << text;
         EXPECT_EQ(failureOf([&] { query.setValue(0, title, "改 Gǎi"); }), Error::Kind::BadValue) << text;
     }
-    EXPECT_EQ(freshColumn(connection, kAllColumns, 1), kSmallTitles);
+    EXPECT_EQ(freshColumn(connection, AllColumns, 1), SmallTitles);
 }
 
 // A row added in the grid joins the working copy with its first edit,
@@ -393,7 +393,7 @@ TEST_F(QueryOn, edits_whereRowsDoNotStandForOneRowEach_areRefused)
 TEST_F(QueryOn, appendedRow_joinsTheWorkingCopyWithItsFirstEdit)
 {
     connectTo("small.mdb");
-    setText(query, kListQuery);
+    setText(query, ListQueryText);
     query.open();
     EXPECT_TRUE(query.canAppendRow());
     const int row = query.appendRow();
@@ -403,22 +403,22 @@ TEST_F(QueryOn, appendedRow_joinsTheWorkingCopyWithItsFirstEdit)
     EXPECT_TRUE(query.isNewRow(row));
     EXPECT_FALSE(query.isNewRow(0));
     EXPECT_EQ(query.value(row, 1), std::nullopt);
-    EXPECT_EQ(freshColumn(connection, kListQuery, 1), kSmallTitles);
+    EXPECT_EQ(freshColumn(connection, ListQueryText, 1), SmallTitles);
 
     query.setValue(row, 1, "新穴 Xīnxué");
     EXPECT_FALSE(query.isNewRow(row));
     EXPECT_EQ(query.value(row, 0), std::optional<std::string>("7"));
-    EXPECT_EQ(freshColumn(connection, kListQuery, 0), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
-    openSearch(kExactSearch, "%新穴%", 1);
+    EXPECT_EQ(freshColumn(connection, ListQueryText, 0), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+    openSearch(ExactSearchText, "%新穴%", 1);
     EXPECT_EQ(column(query, 0), std::vector<std::string>{"7"});
 
     query.appendRow();
-    setText(query, kListQuery);
+    setText(query, ListQueryText);
     query.open();
     EXPECT_EQ(query.recordCount(), 7);
     connection.close();
     query.open();
-    EXPECT_EQ(column(query, 1), kSmallTitles);
+    EXPECT_EQ(column(query, 1), SmallTitles);
 }
 
 // A row deleted in the grid leaves the working copy; every open result
@@ -427,24 +427,24 @@ TEST_F(QueryOn, deletedRow_leavesTheWorkingCopy_andEveryResultFollows)
 {
     connectTo("small.mdb");
     Query whole(connection);
-    setText(whole, kListQuery);
+    setText(whole, ListQueryText);
     whole.open();
-    openSearch(kExactSearch, "%guan%", 1); // 内关 (3) and 关元 (5)
+    openSearch(ExactSearchText, "%guan%", 1); // 内关 (3) and 关元 (5)
     query.setCurrentRow(1);
     query.deleteRow(0);
     EXPECT_EQ(column(query, 0), std::vector<std::string>{"5"});
     EXPECT_EQ(query.currentRow(), 0);
-    EXPECT_EQ(freshColumn(connection, kListQuery, 0), (std::vector<std::string>{"1", "2", "4", "5", "6"}));
+    EXPECT_EQ(freshColumn(connection, ListQueryText, 0), (std::vector<std::string>{"1", "2", "4", "5", "6"}));
 
     whole.setValue(4, 1, "关元 Edited"); // after the deleted row: still its own row
-    EXPECT_EQ(freshColumn(connection, kListQuery, 1)[3], "关元 Edited");
+    EXPECT_EQ(freshColumn(connection, ListQueryText, 1)[3], "关元 Edited");
     EXPECT_EQ(failureOf([&] { whole.setValue(2, 1, "内关 Again"); }), Error::Kind::BadValue);
     EXPECT_FALSE(whole.canDeleteRow(2));
     EXPECT_EQ(failureOf([&] { whole.deleteRow(2); }), Error::Kind::BadValue);
 
     query.deleteRow(query.appendRow()); // never in the copy
     EXPECT_EQ(query.recordCount(), 1);
-    EXPECT_EQ(freshColumn(connection, kListQuery, 0).size(), 5U);
+    EXPECT_EQ(freshColumn(connection, ListQueryText, 0).size(), 5U);
     query.deleteRow(0);
     EXPECT_EQ(query.currentRow(), -1);
     EXPECT_TRUE(query.eof());
@@ -469,7 +469,7 @@ TEST_F(QueryOn, rowsAddedOrDeleted_whereRowsDoNotStandForOneRowEach_areRefused)
         EXPECT_EQ(failureOf([&] { query.appendRow(); }), Error::Kind::BadValue) << text;
         EXPECT_EQ(failureOf([&] { query.deleteRow(0); }), Error::Kind::BadValue) << text;
     }
-    EXPECT_EQ(freshColumn(connection, kAllColumns, 1), kSmallTitles);
+    EXPECT_EQ(freshColumn(connection, AllColumns, 1), SmallTitles);
 }
 
 TEST_F(QueryOn, closeConnection_closesQueryAndReleasesFile)
@@ -479,7 +479,7 @@ TEST_F(QueryOn, closeConnection_closesQueryAndReleasesFile)
     std::filesystem::create_directories(path.parent_path());
     std::filesystem::copy_file(editionFixture("small.mdb"), path);
     connection.setConnectionString(connectionStringFor(path));
-    setText(query, kAllColumns);
+    setText(query, AllColumns);
     query.open();
     EXPECT_EQ(query.recordCount(), 6);
     EXPECT_EQ(failureOf([&] { connection.setConnectionString("x"); }), Error::Kind::ConnectionOpen);
@@ -499,10 +499,10 @@ TEST_F(QueryOn, libmdbEnvironment_changesNothing)
     ::setenv("MDBICONV", "ISO-8859-1", 1);
     ::setenv("MDBOPTS", "debug_row:debug_ole", 1);
     connectTo("small.mdb");
-    setText(query, kListQuery);
+    setText(query, ListQueryText);
     query.open();
-    EXPECT_EQ(fieldNames(query), kColumnNames);
-    EXPECT_EQ(column(query, 1), kSmallTitles);
+    EXPECT_EQ(fieldNames(query), ColumnNames);
+    EXPECT_EQ(column(query, 1), SmallTitles);
     EXPECT_EQ(std::getenv("MDBICONV"), nullptr);
 }
 
@@ -511,7 +511,7 @@ TEST_F(QueryOn, queryOutlivingItsConnection_staysClosed)
     auto owner = std::make_unique<Connection>();
     Query orphan(*owner);
     owner->setConnectionString(connectionStringFor(editionFixture("small.mdb")));
-    setText(orphan, kAllColumns);
+    setText(orphan, AllColumns);
     orphan.open();
     owner.reset();
     EXPECT_FALSE(orphan.isOpen());
@@ -536,7 +536,7 @@ TEST_P(OpenFailures, open_reportsClearErrorNamingTheFile)
     const TemporaryFolder folder;
     const std::string text = GetParam().connectionString(folder.path());
     connection.setConnectionString(text);
-    setText(query, kAllColumns);
+    setText(query, AllColumns);
     try {
         query.open();
         FAIL() << "opened";
@@ -588,7 +588,7 @@ TEST_F(QueryOn, foreignAccessDatabase_hasNoDataTable)
 {
     ORVESSA_REQUIRE_ACCESS_FIXTURES();
     connection.setConnectionString(connectionStringFor(testing::accessFixture("V2000-test.mdb")));
-    setText(query, kAllColumns);
+    setText(query, AllColumns);
     EXPECT_EQ(failureOf([&] { query.open(); }), Error::Kind::NoDataTable);
 }
 
@@ -609,7 +609,7 @@ TEST_F(QueryOn, flippedBytes_neverCrash)
         for (int n = flips(random); n > 0; --n)
             bytes[position(random)] ^= static_cast<unsigned char>(1 << (trial % 8));
         testing::writeBytes(path, bytes);
-        setText(query, kAllColumns);
+        setText(query, AllColumns);
         try {
             query.open();
             for (int row = 0; row < query.recordCount(); ++row)

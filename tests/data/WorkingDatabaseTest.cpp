@@ -44,7 +44,7 @@ struct SqlLikeCase {
 
 class SqlLikeCases : public testing::TestWithParam<SqlLikeCase> {};
 
-const std::vector<std::optional<std::string>> kTitles = {
+const std::vector<std::optional<std::string>> Titles = {
     "合谷 Hégǔ",               // 1
     "曲池 Qūchí",              // 2
     std::nullopt,              // 3
@@ -58,7 +58,7 @@ const std::vector<std::optional<std::string>> kTitles = {
 
 TEST_P(SqlLikeCases, whereLike_findsRowsInOrder)
 {
-    const WorkingDatabase db(makeTable(kTitles));
+    const WorkingDatabase db(makeTable(Titles));
     EXPECT_EQ(search(db, GetParam().pattern), GetParam().found) << GetParam().pattern;
 }
 
@@ -104,21 +104,21 @@ TEST(WorkingDatabase, fuzzyQuery_comparesBothColumnsWithOnePattern)
 
 TEST(WorkingDatabase, likeOnValuesNotStored_foldsThemOnTheSpot)
 {
-    const WorkingDatabase db(makeTable(kTitles));
+    const WorkingDatabase db(makeTable(Titles));
     EXPECT_EQ(search(db, "%hegu%", "Select * from data where upper(标题) like ?"), std::vector<int>{1});
     EXPECT_EQ(search(db, "%1%", "Select * from data where 编号 like ?"), std::vector<int>{1});
 }
 
 TEST(WorkingDatabase, likeWithEscape_takesWildcardsLiterally)
 {
-    const WorkingDatabase db(makeTable(kTitles));
+    const WorkingDatabase db(makeTable(Titles));
     EXPECT_EQ(search(db, "%0!%%", "Select * from data where 标题 like ? escape '!'"), std::vector<int>{6});
     EXPECT_THROW(search(db, "%", "Select * from data where 标题 like ? escape '!!'"), Error);
 }
 
 TEST(WorkingDatabase, selectStar_keepsColumnsAndDeclaredTypes)
 {
-    const WorkingDatabase db(makeTable(kTitles));
+    const WorkingDatabase db(makeTable(Titles));
     SqliteStatement statement(db.sqlite(), "Select * from data");
     ASSERT_EQ(statement.columnCount(), 2);
     EXPECT_EQ(statement.columnName(0), "编号");
@@ -128,7 +128,7 @@ TEST(WorkingDatabase, selectStar_keepsColumnsAndDeclaredTypes)
 
 TEST(WorkingDatabase, writingStatements_areRefused)
 {
-    const WorkingDatabase db(makeTable(kTitles));
+    const WorkingDatabase db(makeTable(Titles));
     EXPECT_THROW(SqliteStatement(db.sqlite(), "delete from data").step(), Error);
     EXPECT_THROW(SqliteStatement(db.sqlite(), "attach 'x.db' as x").step(), Error);
     EXPECT_THROW(SqliteStatement(db.sqlite(), "select 1; select 2"), Error);
