@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # orvessa.exe from the Windows build's dist folder, under Wine on a private X
 # server with a Wine prefix of its own: its window and title, the working
-# file while it runs, a second start handing over to the first and restoring
-# it from minimised, and the working file gone once the window closes. Saves
-# two screenshots: the window as it starts, and after a click on 合谷 (the
+# file while it runs, the message owned by the window, a second start handing
+# over to the first and restoring it from minimised, and the working file
+# gone once the window closes. Saves two screenshots: the window as it starts, and after a click on 合谷 (the
 # 16th row of the list).
 # usage: wine-end-to-end.sh DIST_FOLDER SCREENSHOT.png
 set -euo pipefail
@@ -23,6 +23,17 @@ import -window root "$screenshot"
 xdotool mousemove --window "$window" 93 489 click 1
 sleep 2
 import -window root "${screenshot%.png}-hegu.png"
+
+# 搜索 with no keyword: its message is owned by the window, which Wine tells
+# the window manager as the box's WM_TRANSIENT_FOR.
+xdotool mousemove --window "$window" 333 180 click 1
+box=$(timeout 20 xdotool search --sync --onlyvisible --name "^Orvessa\$" | head -1) || fail "搜索 showed no message"
+owner=$(xprop -id "$box" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+[ -n "$owner" ] && [ "$((owner))" = "$((window))" ] ||
+  fail "the message is not owned by the window: $(xprop -id "$box" WM_TRANSIENT_FOR)"
+xdotool windowactivate --sync "$box" key --clearmodifiers Return
+for _ in $(seq 100); do xdotool search --onlyvisible --name "^Orvessa\$" >/dev/null || break; sleep 0.1; done
+xdotool search --onlyvisible --name "^Orvessa\$" >/dev/null && fail "Enter did not close the message"
 
 (cd "$dist" && timeout 60 "$wine_run" orvessa.exe) >"$work/second.log" 2>&1 || fail "the second start did not end by itself"
 windows=$(xdotool search --onlyvisible --name "^$title\$" | wc -l)
@@ -57,4 +68,4 @@ xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
 for _ in $(seq 300); do kill -0 "$first" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$first" 2>/dev/null && fail "the program did not end when its window closed"
 [ ! -e "$working" ] || fail "the working file is still there after the window closed"
-echo "PASS: window \"$title\", working file held and removed, second start handed over and restored the minimised window; screenshot $screenshot"
+echo "PASS: window \"$title\", working file held and removed, the message owned by the window, second start handed over and restored the minimised window; screenshot $screenshot"
