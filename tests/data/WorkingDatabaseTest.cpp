@@ -1,6 +1,6 @@
 // The query engine under the connection: the working table as SQLite sees it
 // and LIKE as registered there, over a table made in memory.
-#include "SqliteDatabase.h"
+#include "SqliteStatement.h"
 #include "WorkingDatabase.h"
 #include "orvessa/data/Connection.h"
 
