@@ -134,5 +134,19 @@ TEST(WorkingDatabase, writingStatements_areRefused)
     EXPECT_THROW(SqliteStatement(db.sqlite(), "select 1; select 2"), Error);
 }
 
+// SQLite names columns without regard to ASCII case; such a table is
+// refused as damage, and the database half made is closed (ASan's leak check).
+TEST(WorkingDatabase, columnsSqliteTakesForOne_areRefusedAsDamage)
+{
+    WorkingTable table("data", {{"Name", "TEXT", ValueType::Text}, {"NAME", "TEXT", ValueType::Text}});
+    try {
+        const WorkingDatabase db(std::move(table));
+        FAIL() << "the table was taken";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.kind(), Error::Kind::Damaged);
+        EXPECT_NE(std::string(e.what()).find("表“data”无法载入"), std::string::npos) << e.what();
+    }
+}
+
 } // namespace
 } // namespace orvessa::data
