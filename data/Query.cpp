@@ -2,7 +2,7 @@
 
 #include "AsciiCase.h"
 #include "ConnectionState.h"
-#include "SqliteDatabase.h"
+#include "SqliteStatement.h"
 #include "orvessa/data/Connection.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The query engine under the connection: the working table as SQLite sees it
 // and LIKE as registered there, over a table made in memory.
-#include "SqliteDatabase.h"
+#include "SqliteStatement.h"
 #include "WorkingDatabase.h"
 #include "orvessa/data/Connection.h"
 
@@ -132,6 +132,20 @@ TEST(WorkingDatabase, writingStatements_areRefused)
     EXPECT_THROW(SqliteStatement(db.sqlite(), "delete from data").step(), Error);
     EXPECT_THROW(SqliteStatement(db.sqlite(), "attach 'x.db' as x").step(), Error);
     EXPECT_THROW(SqliteStatement(db.sqlite(), "select 1; select 2"), Error);
+}
+
+// SQLite names columns without regard to ASCII case; such a table is
+// refused as damage, and the database half made is closed (ASan's leak check).
+TEST(WorkingDatabase, columnsSqliteTakesForOne_areRefusedAsDamage)
+{
+    WorkingTable table("data", {{"Name", "TEXT", ValueType::Text}, {"NAME", "TEXT", ValueType::Text}});
+    try {
+        const WorkingDatabase db(std::move(table));
+        FAIL() << "the table was taken";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.kind(), Error::Kind::Damaged);
+        EXPECT_NE(std::string(e.what()).find("表“data”无法载入"), std::string::npos) << e.what();
+    }
 }
 
 } // namespace

@@ -55,7 +55,10 @@ public:
     // caller (the running copy's hold on its working file): while Data Source
     // names exactly `path`, the connection reads that open file instead of
     // opening the path again. The caller keeps `descriptor` open until it
-    // closes the connection; -1 forgets it.
+    // closes the connection; -1 forgets it. The path alone cannot serve: on
+    // Windows the holder's handle keeps write access, so a second open of
+    // the path would have to share writing, and the connection would then
+    // read any file that another program has open for writing too.
     void setOpenFile(std::string path, int descriptor);
 
     bool connected() const;

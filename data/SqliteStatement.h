@@ -1,7 +1,7 @@
 #pragma once
-// Short-lived RAII wrappers over SQLite: no sqlite3_stmt leaves this file.
-// SqliteStatement is owned by its caller; the sqlite3 connection in
-// SqliteDatabase is shared by every statement on it and must outlive them.
+// A short-lived RAII wrapper over one SQLite statement: no sqlite3_stmt
+// leaves this file. The connection it is prepared on (WorkingDatabase)
+// must outlive it.
 
 #include "ValueType.h"
 
@@ -15,22 +15,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace orvessa::data {
-
-class SqliteDatabase {
-public:
-    SqliteDatabase(); // a private in-memory database
-    ~SqliteDatabase();
-    SqliteDatabase(const SqliteDatabase &) = delete;
-    SqliteDatabase &operator=(const SqliteDatabase &) = delete;
-
-    // For the extensions that register themselves on it (LikeFunction,
-    // WorkingTableModule); statements go through SqliteStatement.
-    sqlite3 *handle() const { return db_; }
-    std::string lastError() const;
-
-private:
-    sqlite3 *db_ = nullptr;
-};
 
 // What a statement reads, as SQLite reports it while preparing it.
 struct StatementReads {
@@ -49,7 +33,7 @@ class SqliteStatement {
 public:
     // Throws Error (BadQuery) when the text does not parse or holds more than
     // one statement.
-    SqliteStatement(const SqliteDatabase &db, std::string_view text);
+    SqliteStatement(sqlite3 *db, std::string_view text);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement &) = delete;
     SqliteStatement &operator=(const SqliteStatement &) = delete;
@@ -81,7 +65,7 @@ public:
     std::size_t size(int column) const;
 
 private:
-    const SqliteDatabase &db_;
+    sqlite3 *db_;
     sqlite3_stmt *stmt_ = nullptr;
     StatementReads reads_;
 };

@@ -1,4 +1,4 @@
-#include "SqliteDatabase.h"
+#include "SqliteStatement.h"
 
 #include "orvessa/data/Connection.h"
 
@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 namespace orvessa::data {
 namespace {
@@ -48,39 +49,15 @@ int NoteReads(void *reads, int action, const char *first, const char *second, co
 
 } // namespace
 
-SqliteDatabase::SqliteDatabase()
-{
-    // One thread uses a connection: SQLite need not lock it on every call.
-    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
-        != SQLITE_OK) {
-        sqlite3_close(db_);
-        throw std::bad_alloc();
-    }
-    // Query texts reach nothing but the working copy: no other files.
-    sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, 0);
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-}
-
-SqliteDatabase::~SqliteDatabase()
-{
-    sqlite3_close_v2(db_);
-}
-
-std::string SqliteDatabase::lastError() const
-{
-    return sqlite3_errmsg(db_);
-}
-
-SqliteStatement::SqliteStatement(const SqliteDatabase &db, std::string_view text)
+SqliteStatement::SqliteStatement(sqlite3 *db, std::string_view text)
     : db_(db)
 {
     const char *tail = nullptr;
-    sqlite3_set_authorizer(db.handle(), NoteReads, &reads_);
-    const int rc = sqlite3_prepare_v2(db.handle(), text.data(), static_cast<int>(text.size()), &stmt_, &tail);
-    sqlite3_set_authorizer(db.handle(), nullptr, nullptr);
+    sqlite3_set_authorizer(db, NoteReads, &reads_);
+    const int rc = sqlite3_prepare_v2(db, text.data(), static_cast<int>(text.size()), &stmt_, &tail);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        throw BadQuery(db.lastError());
+        throw BadQuery(sqlite3_errmsg(db));
     if (!stmt_)
         throw BadQuery("查询文本是空的");
     if (!OnlyBlanks(text.substr(static_cast<std::size_t>(tail - text.data())))) {
@@ -107,7 +84,7 @@ int SqliteStatement::parameterCount() const
 void SqliteStatement::bindText(int index, std::string_view value)
 {
     if (sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
-        throw BadQuery(db_.lastError());
+        throw BadQuery(sqlite3_errmsg(db_));
 }
 
 int SqliteStatement::columnCount() const
@@ -145,7 +122,7 @@ bool SqliteStatement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw BadQuery(db_.lastError());
+    throw BadQuery(sqlite3_errmsg(db_));
 }
 
 bool SqliteStatement::sorted() const
